@@ -3,8 +3,6 @@
 // container (erase, remove, clear or destruction). Null elements are allowed and skipped.
 // Owners read them through the standard container interface.
 
-#include "kiln2/kiln_assert.h"
-
 #include <list>
 #include <map>
 #include <vector>
@@ -56,9 +54,13 @@ public:
         base::clear();
     }
 
-    // Replaces (and deletes) an element already stored under the key.
+    // Replaces (and deletes) an element already stored under the key; re-adding the stored
+    // pointer changes nothing.
     T* add(K key, T* p)
     {
+        auto it = base::find(key);
+        if (it != base::end() && it->second == p)
+            return p;
         remove(key);
         base::emplace(key, p);
         return p;
@@ -163,9 +165,11 @@ public:
     c_ptr_holder& operator=(const c_ptr_holder&) = delete;
     ~c_ptr_holder() { reset(nullptr); }
 
+    // Resetting to the pointer already held keeps it.
     void reset(T* p)
     {
-        KILN_ASSERT(p == nullptr || p != m_p);
+        if (p == m_p)
+            return;
         delete m_p;
         m_p = p;
     }
