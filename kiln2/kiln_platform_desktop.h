@@ -1,0 +1,342 @@
+#pragma once
+// The desktop platform: the window with its OpenGL context, input capture, the sound engine
+// and the main loop. A platform that has not been started has no window; its input, update and
+// cache logic still works (tests drive it that way) and it draws nothing.
+
+#include "kiln2/kiln_platform_base.h"
+#include "kiln2/kiln_sound_engine.h"
+#include "kiln2/kiln_texture.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <list>
+#include <string>
+#include <thread>
+
+// Milliseconds since the window library started, wrapping at 32 bits.
+inline uint32_t get_time_ms()
+{
+    return static_cast<uint32_t>(static_cast<int64_t>(glfwGetTime() * 1000.0));
+}
+
+inline void sleep_ms(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// The six input handlers the window library calls.
+class i_glfw_callback
+{
+public:
+    virtual ~i_glfw_callback() = default;
+    virtual void on_window_size(int /*width*/, int /*height*/) {}
+    virtual void on_key(int /*key*/, int /*action*/) {}
+    virtual void on_char(int /*code*/, int /*action*/) {}
+    virtual void on_mouse_button(int /*button*/, int /*action*/) {}
+    virtual void on_mouse_pos(int /*x*/, int /*y*/) {}
+    virtual void on_mouse_wheel(int /*position*/) {}
+};
+
+// Typed-character code for Backspace and Delete.
+constexpr uint16_t key_code_backspace = 8;
+
+class c_platform : public i_platform<c_texture, c_material>, public i_glfw_callback
+{
+public:
+    std::list<uint16_t> m_characters; // typed codes, first in first out
+    int16_t m_cursor_x = 0;           // the last position reported inside the window
+    int16_t m_cursor_y = 0;
+    uint8_t m_button = 0; // 1 while the left button is down
+    i_sound_engine* m_p_sound_engine = nullptr;
+    // Where the loop reads the time; tests give their own clock.
+    uint32_t (*m_p_clock)() = ::get_time_ms;
+
+    c_platform() = default;
+    c_platform(const c_platform&) = delete;
+    c_platform& operator=(const c_platform&) = delete;
+
+    ~c_platform() override
+    {
+        m_materials.clear();
+        m_textures.clear();
+        if (s_p_platform == this)
+            s_p_platform = nullptr;
+    }
+
+    // The whole life of the program after construction.
+    int run(i_platform_state_machine& machine)
+    {
+        init();
+        begin(machine);
+        while (!should_quit())
+            run_frame(machine);
+        end(machine);
+        return 0;
+    }
+
+    // Window, context, fixed GL state, input callbacks and sound engine. Start-up failures end
+    // the process with status 1.
+    void init()
+    {
+        s_p_platform = this;
+        if (!glfwInit()) {
+            std::fputs("Failed to initialize GLFW\n", stderr);
+            std::exit(1);
+        }
+        glfwWindowHint(GLFW_RED_BITS, 8);
+        glfwWindowHint(GLFW_GREEN_BITS, 8);
+        glfwWindowHint(GLFW_BLUE_BITS, 8);
+        glfwWindowHint(GLFW_ALPHA_BITS, 8);
+        glfwWindowHint(GLFW_DEPTH_BITS, 24);
+        glfwWindowHint(GLFW_STENCIL_BITS, 0);
+        m_p_window = glfwCreateWindow(window_width, window_height, "Project", nullptr, nullptr);
+        if (!m_p_window) {
+            std::fputs("Failed to open GLFW window\n", stderr);
+            glfwTerminate();
+            std::exit(1);
+        }
+        glfwMakeContextCurrent(m_p_window);
+
+        // Once the window is open, so a machine without a display fails above with our message.
+        int glut_argc = 0;
+        glutInit(&glut_argc, nullptr);
+
+        glewExperimental = GL_TRUE;
+        if (glewInit() != GLEW_OK) {
+            glfwTerminate();
+            std::exit(1);
+        }
+
+        glfwSetInputMode(m_p_window, GLFW_STICKY_KEYS, GLFW_TRUE);
+        glfwSwapInterval(1);
+
+        glfwSetWindowSizeCallback(m_p_window, forward_window_size);
+        glfwSetKeyCallback(m_p_window, forward_key);
+        glfwSetCharCallback(m_p_window, forward_char);
+        glfwSetMouseButtonCallback(m_p_window, forward_mouse_button);
+        glfwSetCursorPosCallback(m_p_window, forward_mouse_pos);
+        glfwSetScrollCallback(m_p_window, forward_mouse_wheel);
+
+        glEnable(GL_COLOR_MATERIAL);
+        glCullFace(GL_BACK);
+        glShadeModel(GL_SMOOTH);
+        glLineWidth(1.3f);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        if (glActiveTextureARB)
+            glActiveTextureARB(GL_TEXTURE0_ARB);
+        glEnable(GL_TEXTURE_2D);
+
+        m_p_sound_engine = c_sdl_sound_engine::create();
+    }
+
+    // Everything between init and the first frame.
+    void begin(i_platform_state_machine& machine)
+    {
+        uint16_t width = 0, height = 0;
+        update_screen_size(width, height);
+        set_screen_size(machine, width, height, *this);
+        machine.start(*this);
+        m_last_tick = get_ticks(60);
+    }
+
+    // One frame: a loading frame, a switch frame or an ordinary frame.
+    void run_frame(i_platform_state_machine& machine)
+    {
+        uint16_t width = 0, height = 0;
+        update_screen_size(width, height);
+        set_screen_size(machine, width, height, *this);
+        dispatch_input(machine);
+
+        if (has_pending_loads()) {
+            // At least one item per frame; the last one may overrun the slice.
+            const uint32_t t0 = get_time_ms();
+            while (get_time_ms() - t0 < loading_slice_ms && has_pending_loads())
+                load_next();
+            clear_screen();
+            machine.render_loading(*this, get_load_progress());
+            swap_buffers();
+            // Time spent loading is never caught up by update steps.
+            m_last_tick = get_ticks(60);
+        } else if (run_updates(machine, get_ticks(60), *this)) {
+            clear_screen();
+            machine.render_loading(*this, 0.0f);
+            swap_buffers();
+            machine.apply_state_change(*this);
+        } else {
+            clear_screen();
+            machine.render(*this);
+            swap_buffers();
+        }
+    }
+
+    // Everything after the last frame.
+    void end(i_platform_state_machine& machine)
+    {
+        machine.stop(*this);
+        m_materials.clear();
+        m_textures.clear();
+        if (m_p_sound_engine) {
+            m_p_sound_engine->drop();
+            m_p_sound_engine = nullptr;
+        }
+        if (m_p_window) {
+            glfwDestroyWindow(m_p_window);
+            m_p_window = nullptr;
+        }
+        glfwTerminate();
+    }
+
+    // F10 pressed since the last test, or the window closed.
+    bool should_quit() const
+    {
+        if (!m_p_window)
+            return true;
+        return glfwGetKey(m_p_window, GLFW_KEY_F10) == GLFW_PRESS || glfwWindowShouldClose(m_p_window);
+    }
+
+    // Sets the viewport to the raw size; each returned value is at least 1.
+    void update_screen_size(uint16_t& width, uint16_t& height)
+    {
+        int w = 0, h = 0;
+        if (m_p_window) {
+            glfwGetWindowSize(m_p_window, &w, &h);
+            int fw = 0, fh = 0;
+            glfwGetFramebufferSize(m_p_window, &fw, &fh);
+            glViewport(0, 0, fw, fh);
+        }
+        width = clamp_extent(w);
+        height = clamp_extent(h);
+    }
+
+    void clear_screen()
+    {
+        if (!m_p_window)
+            return;
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    // Input callbacks run inside this call.
+    void swap_buffers()
+    {
+        if (!m_p_window)
+            return;
+        glfwSwapBuffers(m_p_window);
+        glfwPollEvents();
+    }
+
+    uint32_t get_time_ms() const { return m_p_clock(); }
+
+    // Wraps with the 32-bit product, after about 19.9 hours at 60.
+    uint32_t get_ticks(uint16_t rate) const { return get_time_ms() * rate / 1000u; }
+
+    void dispatch_input(i_platform_state_machine& machine)
+    {
+        mouse_state sample;
+        get_mouse_state(sample);
+        update_mouse(machine, sample, *this);
+        // One character per frame; the rest wait in order.
+        if (!m_characters.empty()) {
+            const uint16_t code = m_characters.front();
+            m_characters.pop_front();
+            machine.key(*this, code);
+        }
+    }
+
+    mouse_state& get_mouse_state(mouse_state& out) const
+    {
+        out.x = m_cursor_x;
+        out.y = m_cursor_y;
+        out.down = m_button;
+        return out;
+    }
+
+    std::string get_platform_name() const { return "linux"; }
+
+    GLFWwindow* get_window() const { return m_p_window; }
+
+    void on_key(int key, int action) override
+    {
+        if (action == GLFW_PRESS && (key == GLFW_KEY_BACKSPACE || key == GLFW_KEY_DELETE))
+            m_characters.push_back(key_code_backspace);
+    }
+
+    void on_char(int code, int action) override
+    {
+        if (action == GLFW_PRESS)
+            m_characters.push_back(static_cast<uint16_t>(code));
+    }
+
+    void on_mouse_button(int button, int action) override
+    {
+        if (button == GLFW_MOUSE_BUTTON_LEFT)
+            m_button = action == GLFW_PRESS ? 1 : 0;
+    }
+
+    // Positions outside the window are dropped; the last inside position stays.
+    void on_mouse_pos(int x, int y) override
+    {
+        if (x >= 0 && x < m_width && y >= 0 && y < m_height) {
+            m_cursor_x = static_cast<int16_t>(x);
+            m_cursor_y = static_cast<int16_t>(y);
+        }
+    }
+
+private:
+    static constexpr int window_width = 800;
+    static constexpr int window_height = 600;
+    static constexpr uint32_t loading_slice_ms = 15;
+
+    GLFWwindow* m_p_window = nullptr;
+
+    static inline c_platform* s_p_platform = nullptr;
+
+    static uint16_t clamp_extent(int v) { return static_cast<uint16_t>(std::clamp(v, 1, 0xffff)); }
+
+    // The window library's callbacks, forwarded to the platform.
+    static void forward_window_size(GLFWwindow*, int width, int height)
+    {
+        if (s_p_platform)
+            s_p_platform->on_window_size(width, height);
+    }
+    static void forward_key(GLFWwindow*, int key, int /*scancode*/, int action, int /*mods*/)
+    {
+        if (s_p_platform)
+            s_p_platform->on_key(key, action);
+    }
+    // Every character arrives as a press.
+    static void forward_char(GLFWwindow*, unsigned int code)
+    {
+        if (s_p_platform)
+            s_p_platform->on_char(static_cast<int>(code), GLFW_PRESS);
+    }
+    static void forward_mouse_button(GLFWwindow*, int button, int action, int /*mods*/)
+    {
+        if (s_p_platform)
+            s_p_platform->on_mouse_button(button, action);
+    }
+    static void forward_mouse_pos(GLFWwindow*, double x, double y)
+    {
+        if (s_p_platform)
+            s_p_platform->on_mouse_pos(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+    }
+    static void forward_mouse_wheel(GLFWwindow*, double /*x*/, double y)
+    {
+        if (!s_p_platform)
+            return;
+        s_p_platform->m_wheel_position += static_cast<int>(y);
+        s_p_platform->on_mouse_wheel(s_p_platform->m_wheel_position);
+    }
+
+    int m_wheel_position = 0;
+};

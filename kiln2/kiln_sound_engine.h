@@ -1,0 +1,122 @@
+#pragma once
+// The game's sound engine: exactly what the game asks of one. Backed by SDL2_mixer; decoded
+// sounds are cached by file name. Without an audio device there is no engine and the game
+// runs silent.
+
+#include "kiln2/kiln_debug_heap.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <map>
+#include <string>
+
+// A looped sound the game keeps: its volume can change until it is stopped and released.
+class i_sound
+{
+public:
+    virtual void set_volume(float volume) = 0; // 0..1
+    virtual void stop() = 0;
+    // Releases the handle; it must not be used afterwards.
+    virtual void drop() = 0;
+
+protected:
+    virtual ~i_sound() = default;
+};
+
+class i_sound_engine
+{
+public:
+    // Returns a handle only for looped sounds, and null when the file cannot be played.
+    virtual i_sound* play_2d(const std::string& path, bool loop) = 0;
+    // Releases the engine and every sound it made.
+    virtual void drop() = 0;
+
+protected:
+    virtual ~i_sound_engine() = default;
+};
+
+class c_sdl_sound_engine final : public i_sound_engine
+{
+public:
+    // Null when no audio device can be opened.
+    static i_sound_engine* create()
+    {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return nullptr;
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return nullptr;
+        }
+        Mix_AllocateChannels(channel_count);
+        return KILN_NEW c_sdl_sound_engine();
+    }
+
+    i_sound* play_2d(const std::string& path, bool loop) override
+    {
+        Mix_Chunk* chunk = find_or_load(path);
+        if (!chunk)
+            return nullptr;
+        const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (channel < 0 || !loop)
+            return nullptr;
+        Mix_Volume(channel, MIX_MAX_VOLUME);
+        return KILN_NEW c_channel_sound(channel);
+    }
+
+    void drop() override { delete this; }
+
+private:
+    static constexpr int channel_count = 32;
+
+    class c_channel_sound final : public i_sound
+    {
+    public:
+        explicit c_channel_sound(int channel) : m_channel(channel) {}
+
+        void set_volume(float volume) override
+        {
+            if (m_channel < 0)
+                return;
+            const float v = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume);
+            Mix_Volume(m_channel, static_cast<int>(v * MIX_MAX_VOLUME + 0.5f));
+        }
+
+        void stop() override
+        {
+            if (m_channel >= 0)
+                Mix_HaltChannel(m_channel);
+            m_channel = -1;
+        }
+
+        void drop() override { delete this; }
+
+    private:
+        int m_channel;
+    };
+
+    std::map<std::string, Mix_Chunk*> m_chunks;
+
+    c_sdl_sound_engine() = default;
+
+    ~c_sdl_sound_engine() override
+    {
+        Mix_HaltChannel(-1);
+        for (auto& entry : m_chunks)
+            if (entry.second)
+                Mix_FreeChunk(entry.second);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    // A file that cannot be decoded is remembered as such, so it is not read again each time.
+    Mix_Chunk* find_or_load(const std::string& path)
+    {
+        auto it = m_chunks.find(path);
+        if (it != m_chunks.end())
+            return it->second;
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        m_chunks.emplace(path, chunk);
+        return chunk;
+    }
+};
