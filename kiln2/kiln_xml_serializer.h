@@ -1,0 +1,290 @@
+#pragma once
+// One pass over one document, reading or writing: every persistent type describes its format
+// once, in a serialize(ctx, serializer, node) that calls these overloads field by field.
+//
+// Writing: a scalar is an attribute of the node; a vector, colour or transform a child element
+// named after the field with one attribute per component; a container a plural element holding
+// one singular element per item. Reading takes a scalar from the attribute, else from the text of
+// a child element of that name, else it is 0 (or empty).
+//
+// Numbers always use the C locale, whatever the process locale is.
+
+#include "kiln2/kiln_assert.h"
+#include "kiln2/kiln_debug_heap.h"
+#include "kiln2/kiln_ptr_container.h"
+#include "kiln2/kiln_type_rgba.h"
+#include "kiln2/kiln_type_transform.h"
+#include "kiln2/kiln_type_vec.h"
+#include "kiln2/kiln_xml_parse.h"
+
+#include <clocale>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+class c_platform;
+
+class c_xml_serializer
+{
+public:
+    static constexpr uint8_t mode_read = 0;
+    static constexpr uint8_t mode_write = 1;
+
+    uint8_t m_mode;
+    c_xml_document* m_p_document;
+
+    c_xml_serializer(c_xml_document* document, uint8_t mode) : m_mode(mode), m_p_document(document)
+    {
+        KILN_ASSERT(document);
+    }
+
+    bool is_reading() const { return m_mode == mode_read; }
+    bool is_writing() const { return m_mode == mode_write; }
+
+    // Scalars.
+    void serialize(xml_node* node, const char* name, uint8_t& value) { serialize_number(node, name, value); }
+    void serialize(xml_node* node, const char* name, uint16_t& value) { serialize_number(node, name, value); }
+    void serialize(xml_node* node, const char* name, uint32_t& value) { serialize_number(node, name, value); }
+    void serialize(xml_node* node, const char* name, int& value) { serialize_number(node, name, value); }
+    void serialize(xml_node* node, const char* name, short& value) { serialize_number(node, name, value); }
+    void serialize(xml_node* node, const char* name, float& value) { serialize_number(node, name, value); }
+
+    void serialize(xml_node* node, const char* name, std::string& value)
+    {
+        KILN_ASSERT(node);
+        if (is_writing()) {
+            char* text = m_p_document->allocate_string(value.c_str(), value.size() + 1);
+            append_attribute(node, name, text, value.size());
+        } else {
+            const char* text = find_text(node, name);
+            value = text ? text : "";
+        }
+    }
+
+    // Integers are written with "%d" (an unsigned 32-bit value as its signed reading) and read
+    // keeping the low bits of the number, so "70000" is 4464 for 16 bits and "-1" is 65535.
+    // Text beyond 64 bits saturates instead of being undefined.
+    template <typename T> void serialize_number(xml_node* node, const char* name, T& value)
+    {
+        static_assert(std::is_arithmetic_v<T> && sizeof(T) <= 4, "a 32-bit number or smaller");
+        KILN_ASSERT(node);
+        if (is_writing()) {
+            // "%f" of the largest float has 46 characters.
+            char text[64];
+            int length;
+            if constexpr (std::is_floating_point_v<T>) {
+                const locale_t previous = uselocale(c_locale());
+                length = std::snprintf(text, sizeof(text), "%f", static_cast<double>(value));
+                uselocale(previous);
+            } else {
+                length = std::snprintf(text, sizeof(text), "%d", static_cast<int>(value));
+            }
+            KILN_ASSERT(length > 0 && static_cast<size_t>(length) < sizeof(text));
+            append_attribute(node, name, m_p_document->allocate_string(text, length + 1), length);
+        } else {
+            const char* text = find_text(node, name);
+            if constexpr (std::is_floating_point_v<T>) {
+                value = text ? strtof_l(text, nullptr, c_locale()) : 0.0f;
+            } else {
+                const long long number = text ? std::strtoll(text, nullptr, 10) : 0;
+                value = static_cast<T>(static_cast<unsigned long long>(number));
+            }
+        }
+    }
+
+    // Compound values: a child element with one attribute per component. Reading an absent
+    // element leaves the value as it was; a present one sets every component.
+    void serialize(xml_node* node, const char* name, vec2& value)
+    {
+        if (xml_node* e = compound_element(node, name)) {
+            serialize(e, "x", value.x);
+            serialize(e, "y", value.y);
+        }
+    }
+
+    void serialize(xml_node* node, const char* name, vec3& value)
+    {
+        if (xml_node* e = compound_element(node, name)) {
+            serialize(e, "x", value.x);
+            serialize(e, "y", value.y);
+            serialize(e, "z", value.z);
+        }
+    }
+
+    void serialize(xml_node* node, const char* name, rgba& value)
+    {
+        if (xml_node* e = compound_element(node, name)) {
+            serialize(e, "r", value.r);
+            serialize(e, "g", value.g);
+            serialize(e, "b", value.b);
+            serialize(e, "a", value.a);
+        }
+    }
+
+    // The matrix is not stored: reading rebuilds it from the angle.
+    void serialize(xml_node* node, const char* name, transform& value)
+    {
+        if (xml_node* e = compound_element(node, name)) {
+            serialize(e, "x", value.position.x);
+            serialize(e, "y", value.position.y);
+            serialize(e, "z", value.position.z);
+            float rotation = value.get_rotation();
+            serialize(e, "rotation", rotation);
+            if (is_reading())
+                value.set_rotation(rotation);
+        }
+    }
+
+    // Reading applies every element of that name in turn, so the last one wins.
+    template <typename T> void serialize_object(c_platform* ctx, xml_node* node, const char* name, T* object)
+    {
+        KILN_ASSERT(node && object);
+        if (is_writing()) {
+            object->serialize(ctx, *this, append_element(node, name));
+        } else {
+            for (xml_node* e = node->first_node(name); e; e = e->next_sibling(name))
+                object->serialize(ctx, *this, e);
+        }
+    }
+
+    // Reading appends to what the container already holds; callers empty it before a load.
+    template <typename T>
+    void serialize_list(c_platform* ctx, xml_node* node, const char* list_name, const char* item_name, c_ptr_list<T>* list)
+    {
+        serialize_sequence<T>(ctx, node, list_name, item_name, list);
+    }
+
+    template <typename T>
+    void serialize_vector(c_platform* ctx, xml_node* node, const char* list_name, const char* item_name, c_ptr_vector<T>* vector)
+    {
+        serialize_sequence<T>(ctx, node, list_name, item_name, vector);
+    }
+
+    // Items carry their key as "index" and their object as an "object" child; a key read twice
+    // keeps the later object.
+    template <typename T>
+    void serialize_map(c_platform* ctx, xml_node* node, const char* list_name, const char* item_name,
+                       c_ptr_map<unsigned short, T>* map)
+    {
+        KILN_ASSERT(node && map);
+        if (is_writing()) {
+            xml_node* list = append_element(node, list_name);
+            for (auto& entry : *map) {
+                if (!entry.second)
+                    continue;
+                xml_node* item = append_element(list, item_name);
+                unsigned short index = entry.first;
+                serialize(item, "index", index);
+                serialize_object(ctx, item, "object", entry.second);
+            }
+        } else if (xml_node* list = node->first_node(list_name)) {
+            for (xml_node* item = list->first_node(item_name); item; item = item->next_sibling(item_name)) {
+                unsigned short index = 0;
+                serialize(item, "index", index);
+                if (xml_node* object = item->first_node("object"))
+                    map->add(index, KILN_NEW T(ctx, *this, object));
+            }
+        }
+    }
+
+    void serialize_index_list(xml_node* node, const char* list_name, const char* item_name,
+                              std::vector<unsigned short>* values)
+    {
+        KILN_ASSERT(node && values);
+        if (is_writing()) {
+            xml_node* list = append_element(node, list_name);
+            for (unsigned short& value : *values)
+                serialize(append_element(list, item_name), "value", value);
+        } else if (xml_node* list = node->first_node(list_name)) {
+            for (xml_node* item = list->first_node(item_name); item; item = item->next_sibling(item_name)) {
+                unsigned short value = 0;
+                serialize(item, "value", value);
+                values->push_back(value);
+            }
+        }
+    }
+
+    // Unlike serialize_map, a key read twice keeps the first transform.
+    void serialize_transform_map(xml_node* node, const char* list_name, const char* item_name,
+                                 std::map<unsigned short, transform>* map)
+    {
+        KILN_ASSERT(node && map);
+        if (is_writing()) {
+            xml_node* list = append_element(node, list_name);
+            for (auto& entry : *map) {
+                xml_node* item = append_element(list, item_name);
+                unsigned short index = entry.first;
+                serialize(item, "index", index);
+                serialize(item, "value", entry.second);
+            }
+        } else if (xml_node* list = node->first_node(list_name)) {
+            for (xml_node* item = list->first_node(item_name); item; item = item->next_sibling(item_name)) {
+                unsigned short index = 0;
+                transform value;
+                serialize(item, "index", index);
+                serialize(item, "value", value);
+                map->emplace(index, value);
+            }
+        }
+    }
+
+private:
+    static locale_t c_locale()
+    {
+        static const locale_t s_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+        return s_locale;
+    }
+
+    // The attribute, else the text of the first child element of that name; null when neither.
+    static const char* find_text(xml_node* node, const char* name)
+    {
+        if (xml_attribute* a = node->first_attribute(name))
+            return a->value();
+        if (xml_node* e = node->first_node(name))
+            return e->value();
+        return nullptr;
+    }
+
+    xml_node* append_element(xml_node* node, const char* name)
+    {
+        KILN_ASSERT(node);
+        xml_node* e = m_p_document->allocate_node(rapidxml::node_element, m_p_document->allocate_string(name));
+        node->append_node(e);
+        return e;
+    }
+
+    void append_attribute(xml_node* node, const char* name, const char* value, size_t value_size)
+    {
+        char* name_copy = m_p_document->allocate_string(name);
+        node->append_attribute(m_p_document->allocate_attribute(name_copy, value, std::strlen(name_copy), value_size));
+    }
+
+    // Writing: the new child. Reading: the first child of that name, or null.
+    xml_node* compound_element(xml_node* node, const char* name)
+    {
+        KILN_ASSERT(node);
+        return is_writing() ? append_element(node, name) : node->first_node(name);
+    }
+
+    template <typename T, typename CONTAINER>
+    void serialize_sequence(c_platform* ctx, xml_node* node, const char* list_name, const char* item_name,
+                            CONTAINER* container)
+    {
+        KILN_ASSERT(node && container);
+        if (is_writing()) {
+            xml_node* list = append_element(node, list_name);
+            for (T* item : *container)
+                if (item)
+                    item->serialize(ctx, *this, append_element(list, item_name));
+        } else if (xml_node* list = node->first_node(list_name)) {
+            for (xml_node* item = list->first_node(item_name); item; item = item->next_sibling(item_name))
+                container->add(KILN_NEW T(ctx, *this, item));
+        }
+    }
+};
