@@ -4,6 +4,7 @@
 // cache logic still works (tests drive it that way) and it draws nothing.
 
 #include "kiln2/kiln_platform_base.h"
+#include "kiln2/kiln_render.h"
 #include "kiln2/kiln_sound_engine.h"
 #include "kiln2/kiln_texture.h"
 
@@ -55,6 +56,7 @@ public:
     int16_t m_cursor_x = 0;           // the last position reported inside the window
     int16_t m_cursor_y = 0;
     uint8_t m_button = 0; // 1 while the left button is down
+    const c_vertex_buffer* m_p_vertex_buffer = nullptr; // what the next draw reads
     i_sound_engine* m_p_sound_engine = nullptr;
     // Where the loop reads the time; tests give their own clock.
     uint32_t (*m_p_clock)() = ::get_time_ms;
@@ -262,6 +264,34 @@ public:
     }
 
     std::string get_platform_name() const { return "linux"; }
+
+    // Drawing: a platform without a window draws nothing.
+    void bind_material(const c_material* material)
+    {
+        if (m_p_window)
+            kiln::render::bind_material(material);
+    }
+    void set_vertex_buffer(const c_vertex_buffer* buffer) { m_p_vertex_buffer = buffer; }
+    void draw(const transform& t, uint16_t count)
+    {
+        if (m_p_window && m_p_vertex_buffer)
+            kiln::render::draw(*m_p_vertex_buffer, t, count);
+    }
+    void set_view(int16_t left, int16_t right, int16_t top, int16_t bottom, float x, float y)
+    {
+        if (m_p_window)
+            kiln::render::set_view(left, right, top, bottom, x, y);
+    }
+    void set_view_contain(float half_extent, float x, float y)
+    {
+        const view_extents v = view_extents_contain(m_width, m_height, half_extent);
+        set_view(v.left, v.right, v.top, v.bottom, x, y);
+    }
+    void set_view_cover(float half_extent, float x, float y)
+    {
+        const view_extents v = view_extents_cover(m_width, m_height, half_extent);
+        set_view(v.left, v.right, v.top, v.bottom, x, y);
+    }
 
     GLFWwindow* get_window() const { return m_p_window; }
 

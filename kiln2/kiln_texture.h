@@ -2,9 +2,13 @@
 // A named texture under "textures/" and a material that draws it, normally or additively.
 // Both are created pending by the platform's caches and loaded during loading frames.
 
+#include "kiln2/kiln_bitmap.h"
+
 #include <GL/glew.h>
+#include <GL/glu.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 class c_texture
@@ -44,11 +48,51 @@ public:
     void load() {}
 };
 
-#include <cstdio>
-
-// Reading the image comes with the bitmap reader; until then every texture draws in its
-// vertex colours.
+// Reads "textures/" + name and uploads it with its full mipmap chain. A file that cannot be
+// read leaves GL name 0 for good: the texture then draws in its vertex colours.
 inline void c_texture::load()
 {
-    std::printf("ERROR : file read error : %s\n", m_name.c_str());
+    c_bitmap bitmap;
+    if (!bitmap.load("textures/" + m_name)) {
+        std::printf("ERROR : file read error : %s\n", m_name.c_str());
+        return;
+    }
+
+    GLint components = 1;
+    GLenum format = GL_ALPHA;
+    switch (bitmap.m_channels) {
+    case c_bitmap::channels_8_bit:
+        format = GL_LUMINANCE;
+        break;
+    case c_bitmap::channels_rgb:
+        components = 3;
+        format = GL_RGB;
+        break;
+    case c_bitmap::channels_rgba:
+        components = 4;
+        format = GL_RGBA;
+        break;
+    default:
+        break;
+    }
+    m_gl_format = format;
+
+    glGenTextures(1, &m_gl_name);
+    glBindTexture(GL_TEXTURE_2D, m_gl_name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // One-byte images keep unpadded rows in memory; with an alignment of 4 GL would read past
+    // the end of the pixels whenever the width is not a multiple of 4.
+    const bool unpadded = bitmap.m_channels == c_bitmap::channels_4_bit ||
+                          bitmap.m_channels == c_bitmap::channels_8_bit;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, unpadded ? 1 : 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, components, bitmap.m_width, bitmap.m_height, 0, format, GL_UNSIGNED_BYTE,
+                 bitmap.m_p_pixels);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, components, bitmap.m_width, bitmap.m_height, format, GL_UNSIGNED_BYTE,
+                      bitmap.m_p_pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glEnable(GL_TEXTURE_2D);
 }

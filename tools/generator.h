@@ -1,0 +1,27 @@
+#pragma once
+// The data generator: each kind of asset has its own source file with one entry point that
+// writes its files into a program's data folder.
+
+#include <filesystem>
+#include <string>
+
+// One program's data folder, such as data/hollowmere.
+class c_data_folder
+{
+public:
+    explicit c_data_folder(const std::filesystem::path& root) : m_root(root) {}
+
+    // The full path of a file given relative to the folder; its parent folders are created.
+    std::filesystem::path file(const std::string& relative) const
+    {
+        const std::filesystem::path path = m_root / relative;
+        std::filesystem::create_directories(path.parent_path());
+        return path;
+    }
+
+private:
+    std::filesystem::path m_root;
+};
+
+// textures_engine.cpp: the textures the engine's own screens and widgets use.
+void make_engine_textures(const c_data_folder& folder);

@@ -1,0 +1,30 @@
+// Writes the run-time data of the game and of the animation editor under the folder given as
+// the only argument: <folder>/hollowmere and <folder>/posecraft.
+
+#include "generator.h"
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: kiln_data_generator <data folder>\n");
+        return 2;
+    }
+    const std::filesystem::path root = argv[1];
+    try {
+        const c_data_folder game(root / "hollowmere");
+        const c_data_folder editor(root / "posecraft");
+        make_engine_textures(game);
+        make_engine_textures(editor);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kiln_data_generator: %s\n", e.what());
+        return 1;
+    }
+    // Drops Cairo's caches so a leak check at exit sees only our own blocks.
+    cairo_debug_reset_static_data();
+    return 0;
+}
