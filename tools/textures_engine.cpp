@@ -39,7 +39,7 @@ void make_glow(const c_data_folder& folder)
 {
     c_canvas canvas(128, 128);
     cairo_t* cr = canvas.cr();
-    cairo_pattern_t* halo = cairo_pattern_create_radial(64, 64, 0, 64, 64, 64);
+    cairo_pattern_t* halo = cairo_pattern_create_radial(64, 64, 0, 64, 64, 62); // clear to the very edge
     cairo_pattern_add_color_stop_rgba(halo, 0.0, 1, 1, 1, 1);
     cairo_pattern_add_color_stop_rgba(halo, 0.25, 1, 1, 1, 0.7);
     cairo_pattern_add_color_stop_rgba(halo, 0.6, 1, 1, 1, 0.2);
