@@ -16,10 +16,10 @@ grep -qx "Failed to initialize GLFW" "$err" || fail "without a display: $(cat "$
 
 "$game" 2>"$err" &
 pid=$!
-win=$(wait_window Project) || fail "no window titled Project"
+win=$(wait_window $pid Project) || fail "no window titled Project"
 geometry=$(xdotool getwindowgeometry "$win" | grep Geometry)
 [[ "$geometry" == *"800x600"* ]] || fail "window is $geometry"
-[ "$(xdotool search --name '^Project$' | wc -l)" -eq 1 ] || fail "more than one window"
+[ "$(xdotool search --all --pid $pid --name '^Project$' | wc -l)" -eq 1 ] || fail "more than one window"
 sleep 0.5
 xdotool key --window "$win" F10
 wait_exit $pid || fail "F10 did not end the game"
@@ -28,7 +28,7 @@ grep -q "memory leak" "$err" && fail "leaks: $(cat "$err")"
 
 "$game" 2>"$err" &
 pid=$!
-win=$(wait_window Project) || fail "no window the second time"
+win=$(wait_window $pid Project) || fail "no window the second time"
 sleep 0.5
 "$BUILD/tests/x11_close_window" "$win"
 wait_exit $pid || fail "closing the window did not end the game"

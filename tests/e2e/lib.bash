@@ -4,11 +4,11 @@ set -u
 BUILD=$(cd "$1" && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Waits up to 20 s for a window with this exact title; prints its id.
+# Waits up to 20 s for a window of this process with this exact title; prints its id.
 wait_window() {
-    local title=$1 id=""
+    local pid=$1 title=$2 id=""
     for _ in $(seq 1 200); do
-        id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
+        id=$(xdotool search --all --onlyvisible --pid "$pid" --name "^${title}\$" 2>/dev/null | head -n 1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Set-up, build, run and test on Debian 12.
+#   tools/dev.sh run    install what is missing, build, start the game
+#   tools/dev.sh test   install what is missing, build with the sanitizers, run every test
+set -euo pipefail
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+
+packages=(
+    build-essential cmake pkg-config git
+    libglfw3-dev libglew-dev freeglut3-dev librapidxml-dev libglm-dev libsdl2-mixer-dev
+    libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libcairo2-dev fonts-dejavu-core
+    libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+    xvfb xauth xdotool
+)
+
+install_missing() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+run_game() {
+    cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKILN_BUILD_TESTS=OFF -DKILN_BUILD_BENCH=OFF
+    cmake --build "$top/build" -j "$jobs"
+    mkdir -p "$top/build/data/hollowmere"
+    cd "$top/build/data/hollowmere"
+    exec "$top/build/hollowmere/hollowmere"
+}
+
+run_tests() {
+    local build="$top/build-sanitize"
+    cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKILN_SANITIZE=ON
+    cmake --build "$build" -j "$jobs"
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
+    cd "$build"
+    # One display for every test that opens a window.
+    xvfb-run -a -s "-screen 0 1280x1024x24" ctest -j "$jobs" --output-on-failure --timeout 600
+}
+
+case "${1:-}" in
+    run) install_missing; run_game ;;
+    test) install_missing; run_tests ;;
+    *) echo "usage: tools/dev.sh run|test" >&2; exit 2 ;;
+esac
