@@ -33,6 +33,15 @@ inline void sleep_ms(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// The window library reports cursor positions as doubles. Far-off or non-finite ones become a
+// pixel outside any window instead of overflowing.
+inline int cursor_to_pixel(double v)
+{
+    if (!(v > -1.0e6 && v < 1.0e6))
+        return -1;
+    return static_cast<int>(std::floor(v));
+}
+
 // The six input handlers the window library calls.
 class i_glfw_callback
 {
@@ -358,7 +367,7 @@ private:
     static void forward_mouse_pos(GLFWwindow*, double x, double y)
     {
         if (s_p_platform)
-            s_p_platform->on_mouse_pos(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+            s_p_platform->on_mouse_pos(cursor_to_pixel(x), cursor_to_pixel(y));
     }
     static void forward_mouse_wheel(GLFWwindow*, double /*x*/, double y)
     {

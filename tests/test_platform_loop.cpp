@@ -160,6 +160,15 @@ TEST_F(PlatformInput, ReleaseOutsideWindowUsesLastInsidePosition)
     EXPECT_EQ(machine.calls, (std::vector<std::string>{"pointer 0 0 0", "pointer 2 -5 -3"}));
 }
 
+TEST(PlatformInputConversion, CursorPositionsBecomePixels)
+{
+    EXPECT_EQ(cursor_to_pixel(12.9), 12);
+    EXPECT_EQ(cursor_to_pixel(-0.5), -1);
+    EXPECT_EQ(cursor_to_pixel(799.999), 799);
+    for (double hostile : {1e300, -1e300, std::nan(""), 1e9, -1e9})
+        EXPECT_EQ(cursor_to_pixel(hostile), -1) << hostile;
+}
+
 TEST_F(PlatformInput, ClickBetweenFramesAndOtherButtonsMakeNoEvent)
 {
     move(50, 50);
