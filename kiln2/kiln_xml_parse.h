@@ -36,119 +36,20 @@ namespace rapidxml
 inline void parse_error_handler(const char* what, void* where) { throw c_xml_parse_error{what, where}; }
 }
 
-// The parser recurses once per open element; deeper nesting than this would exhaust the stack
-// on a hostile file long before any real document gets near it.
-constexpr unsigned xml_max_depth = 1024;
-
-// True when RapidXML's parse of the zero-terminated text cannot open more than `limit`
-// elements at once. Follows the parser's own reading of the text (names, quoted attribute
-// values, comments, CDATA, doctype, processing instructions), so its count is never lower
-// than the parser's; wherever the parser would stop on an error this walk stops too.
-inline bool xml_depth_within(const char* text, unsigned limit)
-{
-    using tables = rapidxml::internal::lookup_tables<0>;
-    auto is_space = [](char c) { return tables::lookup_whitespace[static_cast<unsigned char>(c)] != 0; };
-    auto is_name = [](char c) { return tables::lookup_node_name[static_cast<unsigned char>(c)] != 0; };
-    auto is_attribute_name = [](char c) { return tables::lookup_attribute_name[static_cast<unsigned char>(c)] != 0; };
-
-    unsigned depth = 0;
-    const char* p = text;
-    while ((p = std::strchr(p, '<')) != nullptr) {
-        ++p;
-        if (*p == '/') {
-            // A closing tag; its name is not checked.
-            for (++p; is_name(*p); ++p) {
-            }
-            while (is_space(*p))
-                ++p;
-            if (*p != '>')
-                return true;
-            ++p;
-            if (depth > 0)
-                --depth;
-        } else if (*p == '?') {
-            p = std::strstr(p + 1, "?>");
-            if (!p)
-                return true;
-            p += 2;
-        } else if (*p == '!') {
-            if (p[1] == '-' && p[2] == '-') {
-                p = std::strstr(p + 3, "-->");
-                if (!p)
-                    return true;
-                p += 3;
-            } else if (std::strncmp(p + 1, "[CDATA[", 7) == 0) {
-                p = std::strstr(p + 8, "]]>");
-                if (!p)
-                    return true;
-                p += 3;
-            } else if (std::strncmp(p + 1, "DOCTYPE", 7) == 0 && is_space(p[8])) {
-                for (p += 9; *p != '>'; ++p) {
-                    if (*p == '\0')
-                        return true;
-                    if (*p == '[') {
-                        int brackets = 1;
-                        while (brackets > 0) {
-                            ++p;
-                            if (*p == '\0')
-                                return true;
-                            brackets += *p == '[' ? 1 : (*p == ']' ? -1 : 0);
-                        }
-                    }
-                }
-                ++p;
-            } else {
-                p = std::strchr(p + 1, '>');
-                if (!p)
-                    return true;
-                ++p;
-            }
-        } else {
-            // An element: name, attributes, then "/>" or ">" which opens its contents.
-            if (!is_name(*p))
-                return true;
-            while (is_name(*p))
-                ++p;
-            while (is_space(*p))
-                ++p;
-            while (is_attribute_name(*p)) {
-                while (is_attribute_name(*p))
-                    ++p;
-                while (is_space(*p))
-                    ++p;
-                if (*p != '=')
-                    return true;
-                ++p;
-                while (is_space(*p))
-                    ++p;
-                if (*p != '"' && *p != '\'')
-                    return true;
-                p = std::strchr(p + 1, *p);
-                if (!p)
-                    return true;
-                ++p;
-                while (is_space(*p))
-                    ++p;
-            }
-            if (*p == '>') {
-                if (++depth > limit)
-                    return false;
-                ++p;
-            } else if (p[0] == '/' && p[1] == '>') {
-                p += 2;
-            } else {
-                return true;
-            }
-        }
-    }
-    return true;
-}
+// The parser recurses once per open element, so a hostile file of nothing but start tags would
+// exhaust the stack. The parse may use this much stack below the loader; real documents are a few
+// dozen elements deep and need a small fraction of it.
+constexpr size_t xml_parse_stack_budget = 256 * 1024;
 
 class c_xml_document : public rapidxml::xml_document<char>
 {
 public:
     // Holds the declaration, so a document built for writing prints it first.
-    c_xml_document() { add_declaration(); }
+    c_xml_document()
+    {
+        set_allocator(allocate_pool_block, free_pool_block);
+        add_declaration();
+    }
     c_xml_document(const c_xml_document&) = delete;
     c_xml_document& operator=(const c_xml_document&) = delete;
 
@@ -199,16 +100,36 @@ private:
         append_node(declaration);
     }
 
+    // Every element takes a node from the pool before the parser recurses into it, and the pool
+    // asks for a new block at least every few hundred nodes: that is where the depth of the parse
+    // is checked, against a stack limit set only while a parse runs.
+    static inline thread_local const char* m_p_parse_stack_limit = nullptr;
+
+    static void* allocate_pool_block(std::size_t size)
+    {
+        const char* frame = static_cast<const char*>(__builtin_frame_address(0));
+        if (m_p_parse_stack_limit && frame < m_p_parse_stack_limit)
+            throw c_xml_parse_error{"elements nested too deeply", nullptr};
+        return ::operator new[](size);
+    }
+
+    static void free_pool_block(void* p) { ::operator delete[](p); }
+
+    struct parse_stack_guard
+    {
+        explicit parse_stack_guard(const char* frame) { m_p_parse_stack_limit = frame - xml_parse_stack_budget; }
+        ~parse_stack_guard() { m_p_parse_stack_limit = nullptr; }
+    };
+
     // text[size] is zero. A text document never holds a zero byte, so one inside the text
     // marks the file as broken rather than ending it early.
     void parse_text(char* text, uint32_t size, const std::string& name)
     {
         const char* reason = nullptr;
-        if (std::memchr(text, 0, size))
+        if (std::memchr(text, 0, size)) {
             reason = "unexpected zero byte";
-        else if (!xml_depth_within(text, xml_max_depth))
-            reason = "elements nested too deeply";
-        else {
+        } else {
+            parse_stack_guard guard(static_cast<const char*>(__builtin_frame_address(0)));
             try {
                 parse<0>(text);
             } catch (const c_xml_parse_error& e) {

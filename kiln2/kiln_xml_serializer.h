@@ -17,6 +17,9 @@
 #include "kiln2/kiln_type_vec.h"
 #include "kiln2/kiln_xml_parse.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -62,8 +65,9 @@ public:
             char* text = m_p_document->allocate_string(value.c_str(), value.size() + 1);
             append_attribute(node, name, text, value.size());
         } else {
-            const char* text = find_text(node, name);
-            value = text ? text : "";
+            size_t size = 0;
+            const char* text = find_text(node, name, &size);
+            value.assign(text ? text : "", size);
         }
     }
 
@@ -90,9 +94,9 @@ public:
         } else {
             const char* text = find_text(node, name);
             if constexpr (std::is_floating_point_v<T>) {
-                value = text ? strtof_l(text, nullptr, c_locale()) : 0.0f;
+                value = text ? read_float(text) : 0.0f;
             } else {
-                const long long number = text ? std::strtoll(text, nullptr, 10) : 0;
+                const long long number = text ? read_integer(text) : 0;
                 value = static_cast<T>(static_cast<unsigned long long>(number));
             }
         }
@@ -241,14 +245,108 @@ private:
         return s_locale;
     }
 
-    // The attribute, else the text of the first child element of that name; null when neither.
-    static const char* find_text(xml_node* node, const char* name)
+    static bool is_c_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+    static bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+    // atoi's reading (leading white space, a sign, the digits up to the first other character,
+    // 0 when there are none), saturating like strtoll where the number leaves 64 bits.
+    static long long read_integer(const char* p)
     {
-        if (xml_attribute* a = node->first_attribute(name))
-            return a->value();
-        if (xml_node* e = node->first_node(name))
-            return e->value();
-        return nullptr;
+        while (is_c_space(*p))
+            ++p;
+        const bool negative = *p == '-';
+        if (*p == '-' || *p == '+')
+            ++p;
+        const unsigned long long limit = negative ? 1ull + static_cast<unsigned long long>(LLONG_MAX) : LLONG_MAX;
+        unsigned long long n = 0;
+        for (; *p >= '0' && *p <= '9'; ++p) {
+            const unsigned digit = static_cast<unsigned>(*p - '0');
+            if (n > (limit - digit) / 10) {
+                n = limit;
+                while (*p >= '0' && *p <= '9')
+                    ++p;
+                break;
+            }
+            n = n * 10 + digit;
+        }
+        return negative ? static_cast<long long>(0ull - n) : static_cast<long long>(n);
+    }
+
+    // atof's reading in the C locale, exact to the last bit. Plain decimal texts (all that the
+    // engine writes) take a fast path: up to 19 significant digits and a power of ten within
+    // 10^22 are exact doubles, so one multiplication or division rounds correctly, and the
+    // rounding to float is then correct too unless the double fell exactly halfway between two
+    // floats. Everything else (that case, hexadecimal, "inf", long or extreme texts) goes to
+    // strtof.
+    static float read_float(const char* text)
+    {
+        static const double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const char* p = text;
+        while (is_c_space(*p))
+            ++p;
+        const bool negative = *p == '-';
+        if (*p == '-' || *p == '+')
+            ++p;
+        // Leading zeros count as digits too; the texts that need more than 19 go to strtof.
+        uint64_t mantissa = 0;
+        const char* first = p;
+        for (; is_digit(*p); ++p)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        long digits = p - first;
+        int exponent = 0;
+        if (*p == '.') {
+            const char* fraction = ++p;
+            for (; is_digit(*p); ++p)
+                mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+            digits += p - fraction;
+            exponent = -static_cast<int>(std::min<long>(p - fraction, 1000));
+        }
+        const bool any_digit = digits > 0;
+        const bool too_long = digits > 19;
+        if (any_digit && (*p == 'e' || *p == 'E')) {
+            const char* q = p + 1;
+            const bool negative_exponent = *q == '-';
+            if (*q == '-' || *q == '+')
+                ++q;
+            if (*q >= '0' && *q <= '9') {
+                int e = 0;
+                for (; *q >= '0' && *q <= '9'; ++q)
+                    e = e < 10000 ? e * 10 + (*q - '0') : e;
+                exponent += negative_exponent ? -e : e;
+                p = q;
+            }
+        }
+        if (any_digit && !too_long && *p != 'x' && *p != 'X' && mantissa <= (1ull << 53) &&
+            exponent >= -22 && exponent <= 22) {
+            if (mantissa == 0)
+                return negative ? -0.0f : 0.0f;
+            const double m = static_cast<double>(mantissa);
+            const double d = exponent < 0 ? m / powers_of_ten[-exponent] : m * powers_of_ten[exponent];
+            uint64_t bits;
+            std::memcpy(&bits, &d, sizeof(bits));
+            const uint64_t below_float = bits & ((1ull << 29) - 1);
+            if (d >= FLT_MIN && d <= FLT_MAX && below_float != (1ull << 28)) {
+                const float f = static_cast<float>(d);
+                return negative ? -f : f;
+            }
+        }
+        return strtof_l(text, nullptr, c_locale());
+    }
+
+    // The attribute, else the text of the first child element of that name; null when neither.
+    static const char* find_text(xml_node* node, const char* name, size_t* size = nullptr)
+    {
+        const size_t name_size = std::strlen(name);
+        const rapidxml::xml_base<char>* found = node->first_attribute(name, name_size);
+        if (!found)
+            found = node->first_node(name, name_size);
+        if (!found)
+            return nullptr;
+        if (size)
+            *size = found->value_size();
+        return found->value();
     }
 
     xml_node* append_element(xml_node* node, const char* name)

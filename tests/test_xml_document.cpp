@@ -124,9 +124,9 @@ TEST_F(xml_document_test, broken_documents_load_empty_with_one_line)
     }();
     const std::string deep_closed = [] {
         std::string s;
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < 100000; ++i)
             s += "<a x=\"1\">";
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < 100000; ++i)
             s += "</a>";
         return s;
     }();
@@ -181,23 +181,22 @@ TEST_F(xml_document_test, folders_and_devices_load_empty_with_one_line)
     }
 }
 
-TEST_F(xml_document_test, nesting_within_the_limit_loads)
+// Real documents are a few dozen elements deep; a few hundred still load, comments, CDATA and
+// markup-like attribute values included.
+TEST_F(xml_document_test, deeply_nested_documents_load_within_reason)
 {
+    const int depth = 300;
     std::string s;
-    for (unsigned i = 0; i < xml_max_depth; ++i)
+    for (int i = 0; i < depth; ++i)
         s += "<a b='>' c=\"/>\"><!-- <a> --><![CDATA[<a>]]><?p <a>?>";
-    for (unsigned i = 0; i < xml_max_depth; ++i)
+    for (int i = 0; i < depth; ++i)
         s += "<b/></a >";
     c_xml_document d;
     EXPECT_EQ(load(d, write_plain(m_root / "deep.xml", s)), "");
-    unsigned depth = 0;
+    int found = 0;
     for (xml_node* n = d.first_node("a"); n; n = n->first_node("a"))
-        ++depth;
-    EXPECT_EQ(depth, xml_max_depth);
-
-    s = "<a>" + s + "</a>";
-    EXPECT_NE(load(d, write_plain(m_root / "deeper.xml", s)), "");
-    EXPECT_TRUE(is_empty(d));
+        ++found;
+    EXPECT_EQ(found, depth);
 }
 
 TEST_F(xml_document_test, user_file_round_trip)

@@ -1,9 +1,12 @@
 #include "kiln2/kiln_xml_serializer.h"
 
+#include "kiln2/kiln_random.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -159,6 +162,55 @@ TEST_F(xml_serializer_test, floats_and_strings_read)
     EXPECT_EQ(read_as<float>(*this, d, "abc", 7.0f), 0.0f);
     EXPECT_TRUE(std::isinf(read_as<float>(*this, d, "1e60", 7.0f)));
     EXPECT_EQ(read_as<std::string>(*this, d, "a &amp; b", "x"), "a & b");
+}
+
+// Float reading must give exactly what the C library's conversion gives, bit for bit, for the
+// texts the engine writes and for anything else a document may hold.
+TEST(xml_serializer_read, floats_match_the_c_library_bit_for_bit)
+{
+    std::vector<std::string> texts = {
+        "0.100000", "-0.000000", "0", "+1.5", " \t12.5", ".5", "5.", "-.5e-3", "1e", "1e+", "1e-50", "1e40",
+        "3.4028235e38", "3.4028236e38", "1.17549435e-38", "7e-46", "0x1p3", "-0X10", "inf", "-infinity", "nan",
+        "abc", "", "-", ".", "1e5x", "123456789012345678901234", "0.0000000000000000000001",
+        // Exactly halfway between two floats, and texts whose nearest double is exactly halfway
+        // although they are not.
+        "16777217", "0.500000029802322387695312", "68.20490646362304", "75.65507888793946", "72.19737625122071",
+        "340282346638528859811704183484516925440.000000", "-340282356779733661637539395458142568448",
+    };
+    kiln::srand(12345);
+    auto random32 = [] { return (static_cast<uint32_t>(kiln::rand()) << 17) ^ (static_cast<uint32_t>(kiln::rand()) << 2) ^ kiln::rand(); };
+    char buffer[128];
+    for (int i = 0; i < 20000; ++i) {
+        const uint32_t bits = random32();
+        float f;
+        std::memcpy(&f, &bits, sizeof(f));
+        if (!std::isfinite(f))
+            continue;
+        const char* formats[] = {"%f", "%.9g", "%.17g", "%e"};
+        std::snprintf(buffer, sizeof(buffer), formats[i % 4], static_cast<double>(f));
+        texts.push_back(buffer);
+        // Short decimal texts with the point anywhere.
+        std::string digits = std::to_string(random32() % 100000000u);
+        digits.insert(random32() % (digits.size() + 1), ".");
+        texts.push_back((i % 2 ? "-" : "") + digits + (i % 3 ? "" : "e" + std::to_string(static_cast<int>(random32() % 60) - 30)));
+    }
+
+    c_xml_document d;
+    xml_node* r = d.allocate_node(rapidxml::node_element, "r");
+    d.append_node(r);
+    xml_attribute* a = d.allocate_attribute("v", "");
+    r->append_attribute(a);
+    c_xml_serializer s(&d, c_xml_serializer::mode_read);
+    int mismatches = 0;
+    for (const std::string& text : texts) {
+        a->value(text.c_str());
+        float read = 7.0f;
+        s.serialize(r, "v", read);
+        const float expected = std::strtof(text.c_str(), nullptr);
+        if (std::memcmp(&read, &expected, sizeof(float)) != 0 && ++mismatches < 10)
+            ADD_FAILURE() << "\"" << text << "\" read as " << read << ", the C library reads " << expected;
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 // A scalar comes from the attribute, else from the text of the first child element of that
