@@ -42,7 +42,6 @@ protected:
         }
         c_file::m_rename = ::rename;
         std::error_code ec;
-        fs::permissions(m_root, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(m_root, ec);
     }
 
@@ -270,6 +269,7 @@ TEST_F(file_save_fault_test, read_only_folder)
         GTEST_SKIP() << "root writes into read-only folders";
     fs::permissions(m_folder, fs::perms::owner_read | fs::perms::owner_exec);
     expect_failed_save_kept_old_file();
+    fs::permissions(m_folder, fs::perms::owner_all);
 }
 
 TEST_F(file_test, atomic_write_to_a_relative_path_in_the_working_directory)
