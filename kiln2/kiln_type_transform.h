@@ -51,9 +51,11 @@ inline void lerp_vec3(const vec3& a, const vec3& b, float t, vec3& out)
     out = a + (b - a) * t;
 }
 
-// The angle is interpolated as a plain number, not along the shorter arc.
+// The angle is interpolated as a plain number, not along the shorter arc, in double precision.
 inline void lerp_transform(const transform& a, const transform& b, float t, transform& out)
 {
     lerp_vec3(a.position, b.position, t, out.position);
-    out.set_rotation(a.rotation + (b.rotation - a.rotation) * t);
+    const double angle = static_cast<double>(a.rotation) +
+                         (static_cast<double>(b.rotation) - static_cast<double>(a.rotation)) * static_cast<double>(t);
+    out.set_rotation(static_cast<float>(angle));
 }

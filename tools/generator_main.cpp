@@ -1,6 +1,10 @@
 // Writes the run-time data of the game and of the animation editor under the folder given as
 // the only argument: <folder>/hollowmere and <folder>/posecraft.
 
+// The engine's documents are built with its tracking allocation.
+#define KILN_DEBUG_HEAP_IMPLEMENTATION
+#include "kiln2/kiln_debug_heap.h"
+
 #include "generator.h"
 
 #include <cairo.h>
@@ -20,6 +24,8 @@ int main(int argc, char** argv)
         const c_data_folder editor(root / "posecraft");
         make_engine_textures(game);
         make_engine_textures(editor);
+        make_game_sounds(game);
+        make_grub_animation(game);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kiln_data_generator: %s\n", e.what());
         return 1;

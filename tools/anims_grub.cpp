@@ -1,0 +1,311 @@
+// The grub: a small creature of six nodes (a body of three segments, a head, a tail and the
+// silk thread it hangs from), its pose "default" and the graphs "walk", "turn", "idle", "action",
+// "thread" and "hang", written through the engine's own animation set and serializer, with its
+// texture atlas drawn in Cairo.
+
+#include "kiln2/kiln_anim_set.h"
+
+#include "canvas.h"
+#include "generator.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace
+{
+// The atlas, 256 x 128: head and blinking head in 96-pixel cells along the top left, a body
+// segment and the tail in 64-pixel cells on the right, the thread in a 16 x 32 strip below.
+constexpr double atlas_width = 256;
+constexpr double atlas_height = 128;
+
+void fill_radial(cairo_t* cr, double cx, double cy, double r, double inner_r, double inner_g, double inner_b,
+                 double outer_r, double outer_g, double outer_b)
+{
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r);
+    cairo_pattern_add_color_stop_rgb(p, 0.0, inner_r, inner_g, inner_b);
+    cairo_pattern_add_color_stop_rgb(p, 1.0, outer_r, outer_g, outer_b);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    cairo_set_source_rgb(cr, 0.30, 0.36, 0.10);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
+// A plump head facing right: a mandible at the front and one eye, open or shut.
+void draw_head(cairo_t* cr, double x, double y, bool blink)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_move_to(cr, 78, 62);
+    cairo_curve_to(cr, 94, 64, 94, 78, 80, 78);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, 0.45, 0.28, 0.12);
+    cairo_fill(cr);
+    cairo_arc(cr, 46, 50, 40, 0, 2 * pi);
+    fill_radial(cr, 46, 50, 40, 0.98, 0.95, 0.62, 0.72, 0.78, 0.28);
+    if (blink) {
+        cairo_set_source_rgb(cr, 0.15, 0.12, 0.05);
+        cairo_set_line_width(cr, 4);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_arc(cr, 62, 38, 9, 0.15 * pi, 0.85 * pi);
+        cairo_stroke(cr);
+    } else {
+        cairo_arc(cr, 62, 38, 11, 0, 2 * pi);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill(cr);
+        cairo_arc(cr, 65, 38, 6, 0, 2 * pi);
+        cairo_set_source_rgb(cr, 0.08, 0.06, 0.04);
+        cairo_fill(cr);
+        cairo_arc(cr, 67, 35, 2, 0, 2 * pi);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill(cr);
+    }
+    // Cheek.
+    cairo_arc(cr, 54, 62, 7, 0, 2 * pi);
+    cairo_set_source_rgba(cr, 0.95, 0.55, 0.45, 0.5);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+// A round segment with a darker band and two stubby legs.
+void draw_segment(cairo_t* cr, double x, double y, double r)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x + 32, y + 32);
+    cairo_set_source_rgb(cr, 0.40, 0.45, 0.15);
+    cairo_set_line_width(cr, 5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, -r * 0.45, r * 0.6);
+    cairo_line_to(cr, -r * 0.5, r * 0.95);
+    cairo_move_to(cr, r * 0.45, r * 0.6);
+    cairo_line_to(cr, r * 0.5, r * 0.95);
+    cairo_stroke(cr);
+    cairo_arc(cr, 0, 0, r, 0, 2 * pi);
+    fill_radial(cr, 0, 0, r, 0.93, 0.96, 0.55, 0.58, 0.70, 0.22);
+    cairo_arc(cr, 0, 0, r * 0.7, 1.15 * pi, 1.85 * pi);
+    cairo_set_source_rgba(cr, 0.45, 0.55, 0.15, 0.7);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+// A silk thread running the strip's whole height, soft at its sides.
+void draw_thread(cairo_t* cr, double x, double y)
+{
+    cairo_pattern_t* p = cairo_pattern_create_linear(x, 0, x + 16, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0.0, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, 0.95);
+    cairo_pattern_add_color_stop_rgba(p, 1.0, 1, 1, 1, 0);
+    cairo_rectangle(cr, x, y, 16, 32);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+void make_atlas(const c_data_folder& folder)
+{
+    c_canvas canvas(static_cast<int>(atlas_width), static_cast<int>(atlas_height));
+    cairo_t* cr = canvas.cr();
+    draw_head(cr, 0, 0, false);
+    draw_head(cr, 96, 0, true);
+    draw_segment(cr, 192, 0, 27);
+    draw_segment(cr, 192, 64, 21);
+    draw_thread(cr, 0, 96);
+    canvas.save(folder.file("textures/anims/grub.bmp"), bmp_kind::rgba);
+}
+
+// The grub's parts, as graphic indices.
+enum : uint16_t
+{
+    graphic_head,
+    graphic_head_blink,
+    graphic_segment,
+    graphic_tail,
+    graphic_thread,
+    graphic_none,
+};
+
+// Its nodes, as node indices.
+enum : uint16_t
+{
+    node_body,
+    node_front,
+    node_head,
+    node_back,
+    node_tail,
+    node_thread,
+};
+
+// A quad from (x0, y_top) to (x1, y_bottom) in set units, cut from the atlas cell given in pixels.
+void add_graphic(c_anim_set& set, const char* name, float x0, float x1, float y_top, float y_bottom, double px,
+                 double py, double pw, double ph)
+{
+    c_anim_graphic* graphic = set.m_graphics.add(KILN_NEW c_anim_graphic);
+    graphic->m_name = name;
+    graphic->m_material_index = 0;
+    graphic->m_quad.set_rect(x0, x1, y_top, y_bottom);
+    graphic->m_quad.set_uvs(static_cast<float>(px / atlas_width), static_cast<float>((px + pw) / atlas_width),
+                            static_cast<float>(py / atlas_height), static_cast<float>((py + ph) / atlas_height));
+    graphic->m_quad.set_colour(255, 255, 255, 255);
+}
+
+transform place(float x, float y, float z, float rotation)
+{
+    transform t;
+    t.position = vec3(x, y, z);
+    t.set_rotation(rotation);
+    return t;
+}
+
+void add_node(c_anim_set& set, const char* name, uint16_t graphic, int16_t parent, const transform& local,
+              std::vector<unsigned short> children)
+{
+    c_anim_node* node = set.m_nodes.add(KILN_NEW c_anim_node);
+    node->m_name = name;
+    node->m_graphic_index = graphic;
+    node->m_parent_index = parent;
+    node->m_local = local;
+    node->m_child_indices = std::move(children);
+}
+
+struct key
+{
+    uint16_t time;
+    transform value;
+};
+
+void add_track(c_anim_graph* graph, uint16_t node, std::initializer_list<key> keys)
+{
+    c_anim_graph::graph_transform* track = graph->m_transforms.add(KILN_NEW c_anim_graph::graph_transform);
+    track->m_node_index = node;
+    for (const key& k : keys)
+        track->m_values.emplace(k.time, k.value);
+}
+
+struct graphic_key
+{
+    uint16_t time;
+    uint16_t graphic;
+};
+
+void add_graphic_track(c_anim_graph* graph, uint16_t node, std::initializer_list<graphic_key> keys)
+{
+    c_anim_graph::graph_graphic* track = graph->m_graphics.add(KILN_NEW c_anim_graph::graph_graphic);
+    track->m_node_index = node;
+    for (const graphic_key& k : keys) {
+        c_anim_graph::graph_graphic::node* value = KILN_NEW c_anim_graph::graph_graphic::node;
+        value->m_graphic_index = k.graphic;
+        track->m_values.add(k.time, value);
+    }
+}
+
+c_anim_graph* add_graph(c_anim_set& set, const char* name)
+{
+    c_anim_graph* graph = set.m_graphs.add(KILN_NEW c_anim_graph);
+    graph->m_name = name;
+    return graph;
+}
+
+// The resting placements, which the nodes carry and the pose "default" restores.
+const transform rest_body = place(0, 0, 0, 0);
+const transform rest_front = place(36, 4, 1, 0);
+const transform rest_head = place(34, 10, 2, 0);
+const transform rest_back = place(-36, -2, -1, 0);
+const transform rest_tail = place(-30, -4, -2, 0);
+const transform rest_thread = place(0, 20, -3, 0);
+
+void build_grub(c_anim_set& set)
+{
+    c_anim_material* material = set.m_materials.add(KILN_NEW c_anim_material);
+    material->m_texture_file_name = "anims/grub.bmp";
+
+    add_graphic(set, "head", -30, 30, 30, -30, 0, 0, 96, 96);
+    add_graphic(set, "head_blink", -30, 30, 30, -30, 96, 0, 96, 96);
+    add_graphic(set, "segment", -26, 26, 26, -26, 192, 0, 64, 64);
+    add_graphic(set, "tail", -20, 20, 20, -20, 192, 64, 64, 64);
+    add_graphic(set, "thread", -3, 3, 400, 0, 0, 96, 16, 32);
+    // All four corners at the origin: a node showing it draws nothing.
+    c_anim_graphic* none = set.m_graphics.add(KILN_NEW c_anim_graphic);
+    none->m_name = "none";
+
+    // The body is the root; the thread hangs above it, behind everything.
+    add_node(set, "body", graphic_segment, -1, rest_body, {node_front, node_back, node_thread});
+    add_node(set, "front", graphic_segment, node_body, rest_front, {node_head});
+    add_node(set, "head", graphic_head, node_front, rest_head, {});
+    add_node(set, "back", graphic_segment, node_body, rest_back, {node_tail});
+    add_node(set, "tail", graphic_tail, node_back, rest_tail, {});
+    add_node(set, "thread", graphic_none, node_body, rest_thread, {});
+
+    c_anim_pose* pose = set.m_poses.add(KILN_NEW c_anim_pose);
+    pose->m_name = "default";
+    const transform rest[] = {rest_body, rest_front, rest_head, rest_back, rest_tail, rest_thread};
+    for (uint16_t i = 0; i < 6; ++i) {
+        c_anim_pose::node_transform* entry = pose->m_transforms.add(KILN_NEW c_anim_pose::node_transform);
+        entry->m_node_index = i;
+        entry->m_transform = rest[i];
+    }
+
+    // Crawling like an inchworm: the body bobs twice, the front and back segments hump up.
+    c_anim_graph* walk = add_graph(set, "walk");
+    add_track(walk, node_body, {{0, place(0, 0, 0, 0)}, {16384, place(0, 6, 0, 0)}, {32768, place(0, 0, 0, 0)},
+                                {49152, place(0, 6, 0, 0)}, {65535, place(0, 0, 0, 0)}});
+    add_track(walk, node_front, {{0, rest_front}, {32768, place(40, 8, 1, 0.15f)}, {65535, rest_front}});
+    add_track(walk, node_head, {{0, rest_head}, {32768, place(38, 12, 2, 0)}, {65535, rest_head}});
+    add_track(walk, node_back, {{0, rest_back}, {32768, place(-32, 2, -1, -0.15f)}, {65535, rest_back}});
+    add_graphic_track(walk, node_head, {{0, graphic_head}});
+    add_graphic_track(walk, node_thread, {{0, graphic_none}});
+
+    // Looking back over its shoulder and round again.
+    c_anim_graph* turn = add_graph(set, "turn");
+    add_track(turn, node_front, {{0, rest_front}, {32768, place(34, 10, 1, 0.5f)}, {65535, rest_front}});
+    add_track(turn, node_head, {{0, rest_head}, {32768, place(30, 18, 2, 1.2f)}, {65535, rest_head}});
+    add_graphic_track(turn, node_head, {{0, graphic_head}});
+    add_graphic_track(turn, node_thread, {{0, graphic_none}});
+
+    // Breathing, with one blink.
+    c_anim_graph* idle = add_graph(set, "idle");
+    add_track(idle, node_body, {{0, rest_body}, {32768, place(0, 3, 0, 0)}, {65535, rest_body}});
+    add_graphic_track(idle, node_head, {{0, graphic_head}, {40000, graphic_head_blink}, {44000, graphic_head}});
+    add_graphic_track(idle, node_thread, {{0, graphic_none}});
+
+    // A lunge and a bite, eyes shut while it holds.
+    c_anim_graph* action = add_graph(set, "action");
+    add_track(action, node_front, {{0, rest_front}, {20000, place(42, 2, 1, -0.2f)}, {40000, place(42, 2, 1, -0.2f)},
+                                   {65535, rest_front}});
+    add_track(action, node_head, {{0, rest_head}, {20000, place(50, 6, 2, -0.4f)}, {40000, place(50, 6, 2, -0.4f)},
+                                  {65535, rest_head}});
+    add_graphic_track(action, node_head, {{0, graphic_head}, {20000, graphic_head_blink}, {40000, graphic_head}});
+    add_graphic_track(action, node_thread, {{0, graphic_none}});
+
+    // Letting itself down on its thread from 200 units up, looking about.
+    c_anim_graph* thread = add_graph(set, "thread");
+    add_track(thread, node_body, {{0, place(0, 200, 0, 0)}, {65535, rest_body}});
+    add_track(thread, node_head, {{0, place(34, 10, 2, 0.3f)}, {65535, rest_head}});
+    add_graphic_track(thread, node_head, {{0, graphic_head}});
+    add_graphic_track(thread, node_thread, {{0, graphic_thread}});
+
+    // Hanging on the thread, twisting to and fro with a flick of the tail.
+    c_anim_graph* hang = add_graph(set, "hang");
+    add_track(hang, node_body, {{0, place(0, 0, 0, -0.2f)}, {32768, place(0, 0, 0, 0.2f)}, {65535, place(0, 0, 0, -0.2f)}});
+    add_track(hang, node_tail, {{0, rest_tail}, {32768, place(-30, -4, -2, -0.4f)}, {65535, rest_tail}});
+    add_graphic_track(hang, node_head, {{0, graphic_head}});
+    add_graphic_track(hang, node_thread, {{0, graphic_thread}});
+}
+}
+
+void make_grub_animation(const c_data_folder& folder)
+{
+    make_atlas(folder);
+    c_anim_set set;
+    build_grub(set);
+    c_xml_document document;
+    c_xml_serializer s(&document, c_xml_serializer::mode_write);
+    set.serialize(nullptr, &document, s);
+    const std::filesystem::path path = folder.file("anims/grub.xml");
+    if (!write_xml_document(document, path.string()))
+        throw std::runtime_error("cannot write " + path.string());
+}
