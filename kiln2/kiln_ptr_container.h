@@ -176,6 +176,7 @@ public:
 
     T* operator->() const { return m_p; }
     T* get() const { return m_p; }
+    bool is_set() const { return m_p != nullptr; }
 
 private:
     T* m_p;
