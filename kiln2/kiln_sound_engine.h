@@ -27,8 +27,9 @@ protected:
 class i_sound_engine
 {
 public:
-    // Returns a handle only for looped sounds, and null when the file cannot be played.
-    virtual i_sound* play_2d(const std::string& path, bool loop) = 0;
+    // Returns a handle only for looped sounds, and null when the file cannot be played. The
+    // sound starts at the given volume (0..1), so a fade-in never begins with a loud blip.
+    virtual i_sound* play_2d(const std::string& path, bool loop, float volume) = 0;
     // Releases the engine and every sound it made.
     virtual void drop() = 0;
 
@@ -52,15 +53,21 @@ public:
         return KILN_NEW c_sdl_sound_engine();
     }
 
-    i_sound* play_2d(const std::string& path, bool loop) override
+    i_sound* play_2d(const std::string& path, bool loop, float volume) override
     {
         Mix_Chunk* chunk = find_or_load(path);
         if (!chunk)
             return nullptr;
-        const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        if (channel < 0 || !loop)
+        // Channel volumes outlive their sounds: set it on a free channel before anything plays
+        // there, or an effect would inherit the level a faded track left behind.
+        int channel = 0;
+        while (channel < channel_count && Mix_Playing(channel))
+            ++channel;
+        if (channel == channel_count)
             return nullptr;
-        Mix_Volume(channel, MIX_MAX_VOLUME);
+        Mix_Volume(channel, to_mix_volume(volume));
+        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0 || !loop)
+            return nullptr;
         return KILN_NEW c_channel_sound(channel);
     }
 
@@ -69,6 +76,12 @@ public:
 private:
     static constexpr int channel_count = 32;
 
+    static int to_mix_volume(float volume)
+    {
+        const float v = volume > 0.0f ? (volume < 1.0f ? volume : 1.0f) : 0.0f; // NaN too
+        return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f);
+    }
+
     class c_channel_sound final : public i_sound
     {
     public:
@@ -76,10 +89,8 @@ private:
 
         void set_volume(float volume) override
         {
-            if (m_channel < 0)
-                return;
-            const float v = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume);
-            Mix_Volume(m_channel, static_cast<int>(v * MIX_MAX_VOLUME + 0.5f));
+            if (m_channel >= 0)
+                Mix_Volume(m_channel, to_mix_volume(volume));
         }
 
         void stop() override

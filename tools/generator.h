@@ -27,3 +27,5 @@ private:
 void make_engine_textures(const c_data_folder& folder);
 // anims_grub.cpp: the grub creature's animation document and its texture.
 void make_grub_animation(const c_data_folder& folder);
+// sounds.cpp: the game's music loops, effects and chimes.
+void make_game_sounds(const c_data_folder& folder);

@@ -24,6 +24,7 @@ int main(int argc, char** argv)
         const c_data_folder editor(root / "posecraft");
         make_engine_textures(game);
         make_engine_textures(editor);
+        make_game_sounds(game);
         make_grub_animation(game);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kiln_data_generator: %s\n", e.what());
