@@ -17,6 +17,7 @@
 
 #include "kiln2/kiln_file.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -103,12 +104,14 @@ private:
     // Every element takes a node from the pool before the parser recurses into it, and the pool
     // asks for a new block at least every few hundred nodes: that is where the depth of the parse
     // is checked, against a stack limit set only while a parse runs.
-    static inline thread_local const char* m_p_parse_stack_limit = nullptr;
+    // The stack grows downwards; 0 when no parse runs.
+    static inline thread_local uintptr_t m_parse_stack_limit = 0;
+
+    static uintptr_t stack_position(void* frame) { return reinterpret_cast<uintptr_t>(frame); }
 
     static void* allocate_pool_block(std::size_t size)
     {
-        const char* frame = static_cast<const char*>(__builtin_frame_address(0));
-        if (m_p_parse_stack_limit && frame < m_p_parse_stack_limit)
+        if (stack_position(__builtin_frame_address(0)) < m_parse_stack_limit)
             throw c_xml_parse_error{"elements nested too deeply", nullptr};
         return ::operator new[](size);
     }
@@ -117,8 +120,8 @@ private:
 
     struct parse_stack_guard
     {
-        explicit parse_stack_guard(const char* frame) { m_p_parse_stack_limit = frame - xml_parse_stack_budget; }
-        ~parse_stack_guard() { m_p_parse_stack_limit = nullptr; }
+        explicit parse_stack_guard(uintptr_t position) { m_parse_stack_limit = position - xml_parse_stack_budget; }
+        ~parse_stack_guard() { m_parse_stack_limit = 0; }
     };
 
     // text[size] is zero. A text document never holds a zero byte, so one inside the text
@@ -129,7 +132,7 @@ private:
         if (std::memchr(text, 0, size)) {
             reason = "unexpected zero byte";
         } else {
-            parse_stack_guard guard(static_cast<const char*>(__builtin_frame_address(0)));
+            parse_stack_guard guard(stack_position(__builtin_frame_address(0)));
             try {
                 parse<0>(text);
             } catch (const c_xml_parse_error& e) {

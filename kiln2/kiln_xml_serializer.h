@@ -79,7 +79,7 @@ public:
         static_assert(std::is_arithmetic_v<T> && sizeof(T) <= 4, "a 32-bit number or smaller");
         KILN_ASSERT(node);
         if (is_writing()) {
-            // "%f" of the largest float has 46 characters.
+            // "%f" of the most negative float takes 47 characters.
             char text[64];
             int length;
             if constexpr (std::is_floating_point_v<T>) {
