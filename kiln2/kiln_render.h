@@ -102,10 +102,13 @@ inline void draw(const c_vertex_buffer& buffer, const transform& t, uint16_t cou
 // only world z from -96 to 128 lies between the near and far planes.
 inline void set_view(int16_t left, int16_t right, int16_t top, int16_t bottom, float x, float y)
 {
-    // The eye looks along +z, which mirrors x; the negated planes mirror it back.
+    // The eye looks along +z, which mirrors x; the negated planes mirror it back. The near and
+    // far planes (32 and 256) get a hair of slack: in float arithmetic an object lying exactly
+    // at z = -96 or 128 would otherwise fall on either side of the plane by rounding.
+    constexpr float slack = 1.0f / 64.0f;
     const glm::mat4 projection =
         glm::ortho(-static_cast<float>(left), -static_cast<float>(right), static_cast<float>(bottom),
-                   static_cast<float>(top), 32.0f, 256.0f);
+                   static_cast<float>(top), 32.0f - slack, 256.0f + slack);
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(glm::value_ptr(projection));
     const glm::mat4 view =
