@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -227,7 +228,7 @@ struct bench_scene
     }
 };
 
-constexpr int graphic_count = 2200;
+constexpr int graphic_count = 2700;
 
 float random_float(float range) { return (kiln::rand() / 32767.0f - 0.5f) * range; }
 
@@ -416,12 +417,21 @@ class ratio_reporter : public benchmark::ConsoleReporter
 {
 public:
     std::map<std::string, double> m_times;
+    std::set<std::string> m_medians;
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        // With repetitions, the median stands for the benchmark.
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Iteration && !m_medians.count(run.run_name.function_name))
+                m_times[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                m_times[run.run_name.function_name] = run.GetAdjustedCPUTime();
+                m_medians.insert(run.run_name.function_name);
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -436,7 +446,7 @@ int main(int argc, char** argv)
     const auto bare = reporter.m_times.find("bm_rapidxml_bare_parse");
     const auto ours = reporter.m_times.find("bm_load_and_serialize");
     if (bare != reporter.m_times.end() && ours != reporter.m_times.end() && bare->second > 0.0)
-        std::printf("load and serializer read / bare parse: %.2f (aim: at most 2.00)\n", ours->second / bare->second);
+        std::printf("ratio of load and serializer read to bare parse: %.2f (aim: at most 2.00)\n", ours->second / bare->second);
     benchmark::Shutdown();
     return 0;
 }
