@@ -15,7 +15,7 @@
 namespace ui_test
 {
 // Line height 32, base 26 (so d = -3), page 256 x 128. Advances in font pixels: space 5, A 12,
-// B 10, V 12; kerning A then V is -2, V then A is -1.
+// B 10, V 12; kerning A then V is -2, V then A is -1, space then A is -1.
 inline const char* const tiny_font = R"(<?xml version="1.0"?>
 <font>
   <info face="tiny"/>
@@ -26,9 +26,10 @@ inline const char* const tiny_font = R"(<?xml version="1.0"?>
     <char id="66" x="32" y="8" width="8" height="20" xoffset="1" yoffset="2" xadvance="10"/>
     <char id="86" x="48" y="64" width="12" height="20" xoffset="0" yoffset="2" xadvance="12"/>
   </chars>
-  <kernings count="2">
+  <kernings count="3">
     <kerning first="65" second="86" amount="-2"/>
     <kerning first="86" second="65" amount="-1"/>
+    <kerning first="32" second="65" amount="-1"/>
   </kernings>
 </font>
 )";
