@@ -29,3 +29,5 @@ void make_engine_textures(const c_data_folder& folder);
 void make_grub_animation(const c_data_folder& folder);
 // sounds.cpp: the game's music loops, effects and chimes.
 void make_game_sounds(const c_data_folder& folder);
+// font.cpp: the bitmap font's page and description.
+void make_font(const c_data_folder& folder);
