@@ -11,7 +11,7 @@ packages=(
     build-essential cmake pkg-config git
     libglfw3-dev libglew-dev freeglut3-dev librapidxml-dev libglm-dev libsdl2-mixer-dev
     libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libcairo2-dev fonts-dejavu-core
-    libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libstb-dev clang libclang-rt-14-dev
     xvfb xauth xdotool
 )
 
@@ -39,10 +39,6 @@ run_tests() {
     local build="$top/build-sanitize"
     cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKILN_SANITIZE=ON
     cmake --build "$build" -j "$jobs"
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-    export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
-    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
     cd "$build"
     # One display for every test that opens a window.
     xvfb-run -a -s "-screen 0 1280x1024x24" ctest -j "$jobs" --output-on-failure --timeout 600
