@@ -14,8 +14,8 @@ rc=$?
 [ $rc -eq 1 ] || fail "without a display: status $rc"
 grep -qx "Failed to initialize GLFW" "$err" || fail "without a display: $(cat "$err")"
 
-"$game" 2>"$err" &
-pid=$!
+start_program "$game" 2>"$err"
+pid=$PROGRAM_PID
 win=$(wait_window $pid Project) || fail "no window titled Project"
 geometry=$(xdotool getwindowgeometry "$win" | grep Geometry)
 [[ "$geometry" == *"800x600"* ]] || fail "window is $geometry"
@@ -26,8 +26,8 @@ wait_exit $pid || fail "F10 did not end the game"
 [ "$EXIT_STATUS" -eq 0 ] || fail "F10: status $EXIT_STATUS"
 grep -q "memory leak" "$err" && fail "leaks: $(cat "$err")"
 
-"$game" 2>"$err" &
-pid=$!
+start_program "$game" 2>"$err"
+pid=$PROGRAM_PID
 win=$(wait_window $pid Project) || fail "no window the second time"
 sleep 0.5
 "$BUILD/tests/x11_close_window" "$win"

@@ -4,6 +4,13 @@ set -u
 BUILD=$(cd "$1" && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Starts a program in the background with what the sanitizer build preloads for it; its pid is
+# left in PROGRAM_PID.
+start_program() {
+    LD_PRELOAD=${KILN_PROGRAM_PRELOAD:-} "$@" &
+    PROGRAM_PID=$!
+}
+
 # Waits up to 20 s for a window of this process with this exact title; prints its id.
 wait_window() {
     local pid=$1 title=$2 id=""

@@ -14,10 +14,6 @@
 
 using bmp_test::make_bmp;
 
-// The audio start-up in c_platform::init opens a D-Bus connection that the system library never
-// frees; the leak checker would blame every windowed test for it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-
 namespace
 {
 // An image of w x h pixels, 24 bits, given top row first as one colour per pixel.
