@@ -1,11 +1,21 @@
 #pragma once
-// A sound engine that plays nothing and records what the game asks of it, one line per call:
+// What the game's tests share: a sound engine that records, and a fixture that keeps the user
+// folder and the working folder in a temporary place.
+//
+// The sound engine plays nothing and records what the game asks of it, one line per call:
 // "play <file> <loop> <volume>", "volume <handle> <volume>", "stop <handle>", "drop <handle>";
 // volumes in 0..255, handles numbered from 1 in the order they were made.
 
+#include "kiln2/kiln_file.h"
 #include "kiln2/kiln_sound_engine.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -57,4 +67,57 @@ private:
         c_recording_sound_engine& m_engine;
         std::string m_id;
     };
+};
+
+// XDG_DATA_HOME points into a fresh temporary folder, so the real user folder is never touched,
+// and the working folder is another one (without textures, so nothing reaches GL).
+class game_folders : public testing::Test
+{
+protected:
+    std::filesystem::path m_previous_cwd;
+    std::filesystem::path m_root;
+    std::string m_previous_data_home;
+    bool m_had_data_home = false;
+
+    void SetUp() override
+    {
+        m_previous_cwd = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / "kiln_game_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_root = pattern;
+        std::filesystem::create_directories(m_root / "work");
+        std::filesystem::current_path(m_root / "work");
+        if (const char* v = std::getenv("XDG_DATA_HOME")) {
+            m_had_data_home = true;
+            m_previous_data_home = v;
+        }
+        setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
+    }
+
+    void TearDown() override
+    {
+        std::filesystem::current_path(m_previous_cwd);
+        if (m_had_data_home)
+            setenv("XDG_DATA_HOME", m_previous_data_home.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+
+    std::string user_path(const std::string& name) const { return c_file::get_user_folder() + name; }
+
+    bool user_file_exists(const std::string& name) const { return std::filesystem::exists(user_path(name)); }
+
+    std::string read_user_file(const std::string& name) const
+    {
+        std::ifstream in(user_path(name), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    void write_user_file(const std::string& name, const std::string& text) const
+    {
+        std::filesystem::create_directories(c_file::get_user_folder());
+        std::ofstream(user_path(name), std::ios::binary) << text;
+    }
 };

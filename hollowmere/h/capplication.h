@@ -1,23 +1,67 @@
 #pragma once
-// The game's application: a state machine over the data all states share. For now it runs
-// one empty state, which keeps the window alive until the player quits.
+// The game's application: the state machine over the data all states share, with the loading
+// screen. It decides which state a switch creates, when usage reports are sent and when the
+// progress file is written.
 
+#include "h/capplicationdata.h"
+#include "h/cenginekernel.h"
+#include "h/cstatetitle.h"
+
+#include "kiln2/kiln_debug_heap.h"
 #include "kiln2/kiln_platform_state.h"
 
 #include <cstdint>
 
-struct c_application_data
-{
-    bool switch_requested = false;
-    uint16_t next_state = 0;
-};
-
-class c_state_empty : public i_platform_state<c_application_data>
-{
-};
-
 class c_application : public c_platform_state_machine<c_application_data>
 {
 public:
-    void start(c_platform& platform) override { change_state(platform, KILN_NEW c_state_empty()); }
+    c_engine_kernel m_engine_kernel;
+
+    void start(c_platform& platform) override
+    {
+        m_engine_kernel.init(platform);
+        m_data.persistent.load(platform);
+        send_queued_messages();
+        m_data.build_sound_table();
+        change_state(platform, KILN_NEW c_state_title());
+    }
+
+    void stop(c_platform& platform) override
+    {
+        send_queued_messages();
+        change_state(platform, nullptr);
+        // Tracked sounds are released while the sound engine still exists.
+        m_data.stop_sounds(platform);
+        m_engine_kernel.release(platform);
+        m_data.persistent.save(platform);
+    }
+
+    // The music fades before the state moves.
+    void update(c_platform& platform) override
+    {
+        m_data.music_step(platform);
+        c_platform_state_machine<c_application_data>::update(platform);
+    }
+
+    bool is_state_change_pending() override { return m_data.switch_requested != 0; }
+
+    // An unknown number switches nothing; the file is saved and the request cleared all the same.
+    void apply_state_change(c_platform& platform) override
+    {
+        send_queued_messages();
+        if (i_platform_state<c_application_data>* next = create_state(m_data.next_state))
+            change_state(platform, next);
+        m_data.persistent.save(platform);
+        m_data.switch_requested = 0;
+        m_data.next_state = 0;
+    }
+
+    void render_loading(c_platform& platform, float progress) override { m_engine_kernel.draw(platform, progress); }
+
+private:
+    // The title menu, the level editor and the chapters are not part of the game yet: their
+    // numbers switch nothing for now.
+    static i_platform_state<c_application_data>* create_state(uint16_t /*number*/) { return nullptr; }
+
+    void send_queued_messages() {}
 };

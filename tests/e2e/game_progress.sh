@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The game starts with its loading screen and title, F10 ends it with status 0, and its progress
+# file in the user folder counts the runs: 2 after the first, 3 after the second.
+source "$(dirname "$0")/lib.bash"
+game="$BUILD/hollowmere/hollowmere"
+data="$BUILD/data/hollowmere"
+cd "$data" || fail "no data folder"
+export XDG_DATA_HOME=$(mktemp -d)
+progress="$XDG_DATA_HOME/Thistlewick/data.xml"
+# Closing the display unloads Mesa's driver, whose own remaining blocks the sanitizer's leak
+# checker would report; the game's own leak report at exit still covers everything we allocate.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# One run: start, wait past the loading frames, quit with F10. Leaves the console in $out.
+run_once() {
+    out=$(mktemp)
+    "$game" >"$out" 2>&1 &
+    local pid=$!
+    local win
+    win=$(wait_window $pid Project) || fail "no window"
+    sleep 1.5
+    kill -0 $pid 2>/dev/null || fail "the game ended by itself: $(cat "$out")"
+    xdotool key --window "$win" F10
+    wait_exit $pid || fail "F10 did not end the game"
+    [ "$EXIT_STATUS" -eq 0 ] || fail "F10: status $EXIT_STATUS: $(cat "$out")"
+    grep -q "memory leak" "$out" && fail "leaks: $(cat "$out")"
+    grep -q "ERROR" "$out" && fail "errors: $(cat "$out")"
+    [ -f "$progress" ] || fail "no progress file"
+}
+
+attribute() { sed -n "s/.*<persistent_data.* $1=\"\([-0-9]*\)\".*/\1/p" "$progress"; }
+
+run_once
+[ "$(attribute sessions_count)" = 2 ] || fail "first run: $(cat "$progress")"
+id=$(attribute install_id)
+[ -n "$id" ] || fail "no install_id: $(cat "$progress")"
+ls "$XDG_DATA_HOME/Thistlewick" | grep -q tmp && fail "temporary file left behind"
+
+run_once
+[ "$(attribute sessions_count)" = 3 ] || fail "second run: $(cat "$progress")"
+[ "$(attribute install_id)" = "$id" ] || fail "install_id changed: $(cat "$progress")"
+rm -rf "$XDG_DATA_HOME"
+echo "game progress: ok"
