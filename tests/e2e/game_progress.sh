@@ -7,15 +7,12 @@ data="$BUILD/data/hollowmere"
 cd "$data" || fail "no data folder"
 export XDG_DATA_HOME=$(mktemp -d)
 progress="$XDG_DATA_HOME/Thistlewick/data.xml"
-# Closing the display unloads Mesa's driver, whose own remaining blocks the sanitizer's leak
-# checker would report; the game's own leak report at exit still covers everything we allocate.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # One run: start, wait past the loading frames, quit with F10. Leaves the console in $out.
 run_once() {
     out=$(mktemp)
-    "$game" >"$out" 2>&1 &
-    local pid=$!
+    start_program "$game" >"$out" 2>&1
+    local pid=$PROGRAM_PID
     local win
     win=$(wait_window $pid Project) || fail "no window"
     sleep 1.5

@@ -7,9 +7,6 @@ data="$BUILD/data/hollowmere"
 mkdir -p "$data"
 cd "$data" || fail "no data folder"
 export XDG_DATA_HOME=$(mktemp -d)
-# Closing the display unloads Mesa's driver, whose own remaining blocks the sanitizer's leak
-# checker would report; the game's own leak report at exit still covers everything we allocate.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 err=$(mktemp)
 DISPLAY= "$game" 2>"$err"
