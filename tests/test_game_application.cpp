@@ -43,6 +43,8 @@ struct game_application : game_folders
     {
         game_folders::SetUp();
         platform.m_p_sound_engine = &engine;
+        // Whatever the build's report hosts, these tests send nothing anywhere.
+        application.m_data.persistent.set_report_hosts("", "", 80);
         platform.m_width = 800;
         platform.m_height = 600;
     }

@@ -62,8 +62,9 @@ TEST_F(game_persistent, FirstRunCountsTwoSessionsAndDrawsAnInstallId)
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << text;
     const std::string start_tag = "<persistent_data install_id=\"" + std::to_string(record.install_id) +
                                   "\" chapters_complete=\"0\" total_time=\"0\" message_counter=\"0\" "
-                                  "sessions_count=\"2\"";
+                                  "sessions_count=\"2\">";
     EXPECT_NE(text.find(start_tag), std::string::npos) << text;
+    EXPECT_NE(text.find("<message_queue>"), std::string::npos) << text;
 
     c_persistent_data next_run;
     next_run.load(platform);

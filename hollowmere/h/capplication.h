@@ -21,6 +21,8 @@ public:
     {
         m_engine_kernel.init(platform);
         m_data.persistent.load(platform);
+        m_data.persistent.track_session_start(platform);
+        // Also delivers the event reports that earlier runs could not send.
         send_queued_messages();
         m_data.build_sound_table();
         change_state(platform, KILN_NEW c_state_title());
@@ -28,12 +30,16 @@ public:
 
     void stop(c_platform& platform) override
     {
+        m_data.persistent.track_session_end(platform);
         send_queued_messages();
         change_state(platform, nullptr);
         // Tracked sounds are released while the sound engine still exists.
         m_data.stop_sounds(platform);
         m_engine_kernel.release(platform);
+        // Event reports not sent within their budget are in the file now, for the next start;
+        // analytics hits still queued are dropped.
         m_data.persistent.save(platform);
+        m_data.persistent.event_reports.clear();
     }
 
     // The music fades before the state moves.
@@ -63,5 +69,14 @@ private:
     // numbers switch nothing for now.
     static i_platform_state<c_application_data>* create_state(uint16_t /*number*/) { return nullptr; }
 
-    void send_queued_messages() {}
+    // Synchronous, each queue within its budget; messages that fail stay queued. With both
+    // queues empty it costs nothing.
+    void send_queued_messages()
+    {
+        c_http_sender::send_all(m_data.persistent.event_reports, event_report_budget_ms);
+        c_http_sender::send_all(m_data.persistent.analytics_hits, analytics_budget_ms);
+    }
+
+    static constexpr uint16_t event_report_budget_ms = 1000;
+    static constexpr uint16_t analytics_budget_ms = 2000;
 };

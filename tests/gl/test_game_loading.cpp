@@ -39,6 +39,8 @@ struct game_window : game_folders
     {
         game_folders::SetUp();
         std::filesystem::current_path(std::string(KILN_TEST_DATA_DIR) + "/hollowmere");
+        // Whatever the build's report hosts, this test sends nothing anywhere.
+        application.m_data.persistent.set_report_hosts("", "", 80);
     }
 };
 }
