@@ -89,6 +89,9 @@ TEST_F(game_application, StartCountsTheRunFillsTheSlotsAndEntersTheTitleWithMusi
     // The title's texture is queued, so the next frames are loading frames.
     EXPECT_TRUE(platform.has_pending_loads());
     EXPECT_FALSE(application.is_state_change_pending());
+    // Reporting is off: the session start built nothing, so nothing waits to be sent.
+    EXPECT_TRUE(data.persistent.analytics_hits.empty());
+    EXPECT_TRUE(data.persistent.event_reports.empty());
 }
 
 // No state of these numbers exists: the current one stays, the file is saved, the request is
