@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The UI demo end to end: a real pointer presses its buttons and toggles, drags and snaps its
+# timeline, typed keys edit its edit box, and the ids it handles come out in order.
+source "$(dirname "$0")/lib.bash"
+demo="$BUILD/tests/ui_demo/ui_demo"
+cd "$BUILD/data/hollowmere" || fail "no data folder"
+
+out=$(mktemp)
+err=$(mktemp)
+start_program "$demo" >"$out" 2>"$err"
+pid=$PROGRAM_PID
+win=$(wait_window $pid Project) || fail "no window titled Project"
+sleep 1 # the loading frames
+
+# A press and a release a few frames apart: a click within one frame is no event at all.
+click() {
+    xdotool mousemove --window "$win" "$1" "$2"
+    sleep 0.2
+    xdotool mousedown 1
+    sleep 0.2
+    xdotool mouseup 1
+    sleep 0.2
+}
+
+# Window pixels of the 800 x 600 window, from the screen's layout and anchors.
+click 84 66   # "hello", top left
+click 716 112 # toggle "two", top right
+click 716 112 # pressed again: stays on, pushes nothing
+click 716 159 # toggle "three"
+click 84 112  # "clear" empties the edit box
+click 400 241 # the edit box takes the focus
+xdotool type --window "$win" --delay 200 "ab"
+sleep 0.3
+xdotool key --window "$win" BackSpace
+sleep 0.3
+# Drag the value marker from value 0 to the right, then press on the middle mark.
+xdotool mousemove --window "$win" 119 558
+sleep 0.2
+xdotool mousedown 1
+sleep 0.2
+xdotool mousemove --window "$win" 160 558
+sleep 0.2
+xdotool mouseup 1
+sleep 0.2
+click 400 558
+xdotool key --window "$win" F10
+wait_exit $pid || fail "F10 did not end the demo"
+[ "$EXIT_STATUS" -eq 0 ] || fail "status $EXIT_STATUS: $(cat "$err")"
+grep -q "memory leak" "$err" && fail "leaks: $(cat "$err")"
+
+events=$(grep '^ui event' "$out" | awk '{print $3}' | uniq | tr '\n' ' ')
+[ "$events" = "1 12 13 2 20 " ] || fail "events: $events"
+grep -qx "edit box: a" "$out" || fail "edit box: $(grep 'edit box' "$out")"
+echo "ui demo: ok"
