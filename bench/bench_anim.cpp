@@ -113,12 +113,21 @@ class per_node_reporter : public benchmark::ConsoleReporter
 {
 public:
     std::map<std::string, double> m_times; // nanoseconds per iteration
+    std::map<std::string, double> m_medians;
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+        // With repetitions, the median stands for the benchmark.
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_medians[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            else if (run.run_type == Run::RT_Iteration)
                 m_times[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        }
+        for (const auto& median : m_medians)
+            m_times[median.first] = median.second;
         ConsoleReporter::ReportRuns(runs);
     }
 };
