@@ -4,6 +4,7 @@
 #include "kiln2/kiln_draw.h"
 
 #include "../test_bitmap_files.h"
+#include "gl_window.h"
 
 #include <gtest/gtest.h>
 
@@ -68,25 +69,9 @@ struct draw_gl : bmp_test::scratch_folder
         scratch_folder::TearDown();
     }
 
-    // Resizes the window and waits until the framebuffer follows.
     void resize(int w, int h)
     {
-        GLFWwindow* window = platform.get_window();
-        glfwSetWindowSize(window, w, h);
-        for (int i = 0; i < 200; ++i) {
-            glfwPollEvents();
-            int fw = 0, fh = 0;
-            glfwGetFramebufferSize(window, &fw, &fh);
-            if (fw == w && fh == h)
-                break;
-            sleep_ms(10);
-        }
-        platform.swap_buffers();
-        uint16_t width = 0, height = 0;
-        platform.update_screen_size(width, height);
-        platform.set_screen_size(machine, width, height, platform);
-        ASSERT_EQ(platform.m_width, w);
-        ASSERT_EQ(platform.m_height, h);
+        resize_window(platform, machine, w, h);
         platform.clear_screen();
     }
 

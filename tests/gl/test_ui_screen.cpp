@@ -3,6 +3,7 @@
 // them, on an ordinary and on a wide window.
 
 #include "../ui_demo/ui_demo_screen.h"
+#include "gl_window.h"
 
 #include <gtest/gtest.h>
 
@@ -40,22 +41,7 @@ protected:
 
     void resize(int w, int h)
     {
-        GLFWwindow* window = m_platform.get_window();
-        glfwSetWindowSize(window, w, h);
-        for (int i = 0; i < 200; ++i) {
-            glfwPollEvents();
-            int fw = 0, fh = 0;
-            glfwGetFramebufferSize(window, &fw, &fh);
-            if (fw == w && fh == h)
-                break;
-            sleep_ms(10);
-        }
-        m_platform.swap_buffers();
-        uint16_t width = 0, height = 0;
-        m_platform.update_screen_size(width, height);
-        m_platform.set_screen_size(m_machine, width, height, m_platform);
-        ASSERT_EQ(m_platform.m_width, w);
-        ASSERT_EQ(m_platform.m_height, h);
+        resize_window(m_platform, m_machine, w, h);
         if (m_p_screen)
             m_p_screen->m_ui.resize(&m_platform);
     }
