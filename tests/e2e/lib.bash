@@ -4,6 +4,24 @@ set -u
 BUILD=$(cd "$1" && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Every script gets a display of its own: windows of tests running beside it would otherwise
+# stack over its window and take its pointer events. The server picks a free display number.
+start_own_display() {
+    local number_file
+    number_file=$(mktemp)
+    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$number_file" 2>/dev/null &
+    OWN_XVFB_PID=$!
+    trap 'kill $OWN_XVFB_PID 2>/dev/null' EXIT
+    for _ in $(seq 1 100); do
+        [ -s "$number_file" ] && break
+        sleep 0.1
+    done
+    [ -s "$number_file" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n 1 "$number_file")"
+    rm -f "$number_file"
+}
+start_own_display
+
 # Starts a program in the background with what the sanitizer build preloads for it; its pid is
 # left in PROGRAM_PID.
 start_program() {
@@ -35,4 +53,14 @@ wait_exit() {
     done
     kill "$pid" 2>/dev/null
     return 1
+}
+
+# Waits up to 30 s until FILE holds at least COUNT lines matching the pattern.
+wait_lines() {
+    local file=$1 pattern=$2 count=$3
+    for _ in $(seq 1 300); do
+        [ "$(grep -c -- "$pattern" "$file")" -ge "$count" ] && return 0
+        sleep 0.1
+    done
+    fail "waited for $count lines of '$pattern' in $file"
 }

@@ -10,16 +10,29 @@ err=$(mktemp)
 start_program "$demo" >"$out" 2>"$err"
 pid=$PROGRAM_PID
 win=$(wait_window $pid Project) || fail "no window titled Project"
-sleep 1 # the loading frames
 
-# A press and a release a few frames apart: a click within one frame is no event at all.
+# Each step waits until the demo has seen it, so slow frames never merge a press and its release
+# into one frame (which is no event at all, as designed).
+presses=0 releases=0 drags=0 keys=0
+press() {
+    xdotool mousedown 1
+    presses=$((presses + 1))
+    wait_lines "$out" '^pointer 0$' $presses
+}
+release() {
+    xdotool mouseup 1
+    releases=$((releases + 1))
+    wait_lines "$out" '^pointer 2$' $releases
+}
 click() {
     xdotool mousemove --window "$win" "$1" "$2"
-    sleep 0.2
-    xdotool mousedown 1
-    sleep 0.2
-    xdotool mouseup 1
-    sleep 0.2
+    press
+    release
+}
+type_key() {
+    xdotool key --window "$win" "$1"
+    keys=$((keys + 1))
+    wait_lines "$out" '^key ' $keys
 }
 
 # Window pixels of the 800 x 600 window, from the screen's layout and anchors.
@@ -29,20 +42,18 @@ click 716 112 # pressed again: stays on, pushes nothing
 click 716 159 # toggle "three"
 click 84 112  # "clear" empties the edit box
 click 400 241 # the edit box takes the focus
-xdotool type --window "$win" --delay 200 "ab"
-sleep 0.3
-xdotool key --window "$win" BackSpace
-sleep 0.3
+type_key a
+type_key b
+type_key BackSpace
 # Drag the value marker from value 0 to the right, then press on the middle mark.
 xdotool mousemove --window "$win" 119 558
-sleep 0.2
-xdotool mousedown 1
-sleep 0.2
+press
 xdotool mousemove --window "$win" 160 558
-sleep 0.2
-xdotool mouseup 1
-sleep 0.2
+wait_lines "$out" '^pointer 1$' 1
+release
 click 400 558
+# Ids are handled in the update after the release; quit only once the last one is out.
+wait_lines "$out" '^ui event 20$' 1
 xdotool key --window "$win" F10
 wait_exit $pid || fail "F10 did not end the demo"
 [ "$EXIT_STATUS" -eq 0 ] || fail "status $EXIT_STATUS: $(cat "$err")"

@@ -1,6 +1,7 @@
 // A small program that shows the UI toolkit at work: run it in a program's data folder. Every
-// UI event id it handles is printed as "ui event <id>", and the edit box's text at exit as
-// "edit box: <text>". F10 or closing the window ends it.
+// pointer event is printed as "pointer <phase>", every key as "key <code>", every UI event id it
+// handles as "ui event <id>", and the edit box's text at exit as "edit box: <text>". F10 or
+// closing the window ends it.
 
 #define KILN_DEBUG_HEAP_IMPLEMENTATION
 #include "kiln2/kiln_debug_heap.h"
@@ -37,9 +38,16 @@ public:
     void render(c_platform& platform, c_demo_data&) override { m_screen.m_ui.render(&platform); }
     void pointer(c_platform& platform, uint8_t phase, uint16_t dx, uint16_t dy, c_demo_data&) override
     {
+        std::printf("pointer %u\n", static_cast<unsigned>(phase));
+        std::fflush(stdout);
         m_screen.m_ui.pointer(&platform, phase, dx, dy, this);
     }
-    void key(c_platform& platform, uint16_t code, c_demo_data&) override { m_screen.m_ui.key(&platform, code, this); }
+    void key(c_platform& platform, uint16_t code, c_demo_data&) override
+    {
+        std::printf("key %u\n", static_cast<unsigned>(code));
+        std::fflush(stdout);
+        m_screen.m_ui.key(&platform, code, this);
+    }
     bool ui_event(c_platform&, c_demo_data&, uint16_t id) override
     {
         std::printf("ui event %u\n", static_cast<unsigned>(id));
