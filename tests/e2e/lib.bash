@@ -11,7 +11,8 @@ start_own_display() {
     number_file=$(mktemp)
     Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$number_file" 2>/dev/null &
     OWN_XVFB_PID=$!
-    trap 'kill $OWN_XVFB_PID 2>/dev/null' EXIT
+    # A failed script leaves nothing running: not its program, not its display.
+    trap 'kill ${PROGRAM_PID:-} 2>/dev/null; kill $OWN_XVFB_PID 2>/dev/null' EXIT
     for _ in $(seq 1 100); do
         [ -s "$number_file" ] && break
         sleep 0.1
