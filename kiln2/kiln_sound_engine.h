@@ -30,7 +30,8 @@ public:
     // Returns a handle only for looped sounds, and null when the file cannot be played. The
     // sound starts at the given volume (0..1), so a fade-in never begins with a loud blip.
     virtual i_sound* play_2d(const std::string& path, bool loop, float volume) = 0;
-    // Releases the engine and every sound it made.
+    // Stops every sound and releases the engine. Handles it gave out are dropped by their owners
+    // first.
     virtual void drop() = 0;
 
 protected:
