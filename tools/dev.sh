@@ -10,7 +10,7 @@ jobs=$(nproc)
 packages=(
     build-essential cmake pkg-config git
     libglfw3-dev libglew-dev freeglut3-dev librapidxml-dev libglm-dev libsdl2-mixer-dev
-    libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libcairo2-dev fonts-dejavu-core
+    libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libcairo2-dev libfreetype-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev libstb-dev clang libclang-rt-14-dev
     xvfb xauth xdotool
 )
