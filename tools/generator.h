@@ -27,6 +27,11 @@ private:
 void make_engine_textures(const c_data_folder& folder);
 // anims_grub.cpp: the grub creature's animation document and its texture.
 void make_grub_animation(const c_data_folder& folder);
+// anims_hover.cpp, anims_dragonfly.cpp: the title scene's two insects and their textures.
+void make_hover_animation(const c_data_folder& folder);
+void make_dragonfly_animation(const c_data_folder& folder);
+// scene_c0.cpp: the title scene's level document, its layers' tile files and pictures.
+void make_title_scene(const c_data_folder& folder);
 // sounds.cpp: the game's music loops, effects and chimes.
 void make_game_sounds(const c_data_folder& folder);
 // font.cpp: the bitmap font's page and description.

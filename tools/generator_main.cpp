@@ -28,6 +28,9 @@ int main(int argc, char** argv)
         make_font(editor);
         make_game_sounds(game);
         make_grub_animation(game);
+        make_hover_animation(game);
+        make_dragonfly_animation(game);
+        make_title_scene(game);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kiln_data_generator: %s\n", e.what());
         return 1;

@@ -1,0 +1,248 @@
+#pragma once
+// A loaded level document: the layered, scrolling world of the title menu, of a chapter or of a
+// puzzle. The scene owns every object in one list per kind; its levels group the objects by draw
+// level without owning them. It also holds the view camera and the letterbox.
+//
+// The document has no root element: eight lists follow each other at the top level, each
+// written even when empty.
+
+#include "h/cletterbox.h"
+#include "h/cobjectcollectible.h"
+#include "h/cobjectpuzzle.h"
+#include "h/csceneanim.h"
+#include "h/cscenecamera.h"
+#include "h/cscenecameranode.h"
+#include "h/cscenegraphic.h"
+#include "h/cscenelayer.h"
+#include "h/cscenelevel.h"
+#include "h/cscenepath.h"
+
+#include "kiln2/kiln_platform_desktop.h"
+#include "kiln2/kiln_platform_state.h"
+#include "kiln2/kiln_ptr_container.h"
+#include "kiln2/kiln_xml_parse.h"
+#include "kiln2/kiln_xml_serializer.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class c_scene : public c_ui_callback
+{
+public:
+    c_ptr_list<c_scene_level> levels; // draw levels, back to front
+    c_ptr_list<c_object_puzzle> puzzles;
+    c_ptr_list<c_object_collectible> collectibles;
+    c_ptr_list<c_scene_layer> layers;
+    c_ptr_list<c_scene_anim> anims;
+    c_ptr_list<c_scene_graphic> graphics;
+    // The particle emitters follow here; they are never saved.
+    c_ptr_list<c_scene_path_node> path_nodes;
+    c_ptr_list<c_scene_camera_node> cameras;
+    // The walking character's holder follows here.
+    c_scene_camera camera;
+    c_letterbox letterbox;
+
+    c_scene() = default;
+    c_scene(const c_scene&) = delete;
+    c_scene& operator=(const c_scene&) = delete;
+    ~c_scene() override { clear(); }
+
+    // Replaces the scene by the document (relative to the working directory); a missing or
+    // malformed one leaves the scene empty.
+    void load(c_platform* platform, const std::string& file_name)
+    {
+        clear();
+        {
+            c_xml_document document;
+            document.load_file(file_name);
+            c_xml_serializer s(&document, c_xml_serializer::mode_read);
+            serialize(platform, s, &document);
+        }
+        link_levels();
+        link_paths();
+    }
+
+    void serialize(c_platform* ctx, c_xml_serializer& s, xml_node* node)
+    {
+        s.serialize_list(ctx, node, "levels", "level", &levels);
+        s.serialize_list(ctx, node, "puzzles", "puzzle", &puzzles);
+        s.serialize_list(ctx, node, "collectibles", "collectible", &collectibles);
+        s.serialize_list(ctx, node, "layers", "layer", &layers);
+        s.serialize_list(ctx, node, "anims", "anim", &anims);
+        s.serialize_list(ctx, node, "graphics", "graphic", &graphics);
+        s.serialize_list(ctx, node, "path_nodes", "path_node", &path_nodes);
+        s.serialize_list(ctx, node, "cameras", "camera", &cameras);
+    }
+
+    // Levels go first, so no level is left pointing at a deleted object.
+    void clear()
+    {
+        levels.clear();
+        puzzles.clear();
+        collectibles.clear();
+        layers.clear();
+        anims.clear();
+        graphics.clear();
+        path_nodes.clear();
+        cameras.clear();
+    }
+
+    // One 60 Hz step: the animations' graph clocks, then the camera.
+    void update(c_platform&)
+    {
+        for (c_scene_anim* anim : anims)
+            anim->advance();
+        camera.update();
+    }
+
+    // States that draw between levels (the title menu) run the level loop themselves.
+    void render(c_platform& platform) const
+    {
+        camera.apply(platform);
+        for (const c_scene_level* level : levels)
+            level->render(platform, camera);
+        letterbox.render(platform, camera);
+    }
+
+    // The first camera node of that name sets the view; no such node changes nothing.
+    void set_camera(const std::string& name)
+    {
+        for (const c_scene_camera_node* node : cameras)
+            if (node->name == name) {
+                camera.set_from_node(*node);
+                return;
+            }
+    }
+
+    void load_letterbox_material(c_platform& platform)
+    {
+        letterbox.material = platform.get_material("blank.bmp", false);
+    }
+
+    // Finders: the first match in list order, or null.
+    c_scene_level* find_level(const std::string& name) const
+    {
+        for (c_scene_level* level : levels)
+            if (level->name == name)
+                return level;
+        return nullptr;
+    }
+
+    c_scene_anim* find_anim(const std::string& anim_file_name) const
+    {
+        for (c_scene_anim* anim : anims)
+            if (anim->anim_file_name == anim_file_name)
+                return anim;
+        return nullptr;
+    }
+
+    c_object_puzzle* find_puzzle(uint16_t puzzle_index) const
+    {
+        for (c_object_puzzle* puzzle : puzzles)
+            if (puzzle->puzzle_index == puzzle_index)
+                return puzzle;
+        return nullptr;
+    }
+
+    c_object_collectible* find_collectible(const std::string& texture_file_name) const
+    {
+        for (c_object_collectible* collectible : collectibles)
+            if (collectible->texture_file_name == texture_file_name)
+                return collectible;
+        return nullptr;
+    }
+
+    c_scene_graphic* find_graphic(const std::string& name) const
+    {
+        for (c_scene_graphic* graphic : graphics)
+            if (graphic->name == name)
+                return graphic;
+        return nullptr;
+    }
+
+    c_scene_path_node* find_path_node(const std::string& name) const
+    {
+        for (c_scene_path_node* node : path_nodes)
+            if (node->name == name)
+                return node;
+        return nullptr;
+    }
+
+    // The path from the first node of that name to a node named target_name.
+    c_scene_path_node::path* find_path(const std::string& name, const std::string& target_name) const
+    {
+        const c_scene_path_node* node = find_path_node(name);
+        if (!node)
+            return nullptr;
+        for (c_scene_path_node::path* p : node->paths)
+            if (p->target && p->target->name == target_name)
+                return p;
+        return nullptr;
+    }
+
+    // Removal deletes the object and drops it from the levels; true when a level listed it.
+    bool remove_layer(c_scene_layer* layer) { return remove_object(layer, layers); }
+    bool remove_puzzle(c_object_puzzle* puzzle) { return remove_object(puzzle, puzzles); }
+    bool remove_collectible(c_object_collectible* collectible) { return remove_object(collectible, collectibles); }
+    bool remove_anim(c_scene_anim* anim) { return remove_object(anim, anims); }
+    bool remove_graphic(c_scene_graphic* graphic) { return remove_object(graphic, graphics); }
+
+    // Deletes the node with its own paths; other nodes' paths to it are the caller's to remove.
+    bool remove_path_node(c_scene_path_node* node)
+    {
+        for (auto it = path_nodes.begin(); it != path_nodes.end(); ++it)
+            if (*it == node) {
+                path_nodes.erase(it);
+                return true;
+            }
+        return false;
+    }
+
+    // Level names may repeat, and a load then links an object into every level of its name: it
+    // is dropped from all of them, so none keeps a deleted pointer. Only pointer values are
+    // compared, so unlinking after the delete is sound.
+    template <typename T> bool remove_object(T* object, c_ptr_list<T>& list)
+    {
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (*it == object) {
+                list.erase(it);
+                break;
+            }
+        bool listed = false;
+        for (c_scene_level* level : levels)
+            while (level->unlink(object))
+                listed = true;
+        return listed;
+    }
+
+    // Every object of the scene list whose level name is the level's, in order.
+    template <typename T>
+    static void link_level_objects(const c_ptr_list<T>& list, const std::string& level_name, std::vector<T*>& level_list)
+    {
+        for (T* object : list)
+            if (object->level_name == level_name)
+                level_list.push_back(object);
+    }
+
+    void link_levels()
+    {
+        for (c_scene_level* level : levels) {
+            level->clear_links();
+            link_level_objects(layers, level->name, level->layers);
+            link_level_objects(puzzles, level->name, level->puzzles);
+            link_level_objects(collectibles, level->name, level->collectibles);
+            link_level_objects(anims, level->name, level->anims);
+            link_level_objects(graphics, level->name, level->graphics);
+        }
+    }
+
+    // Each path's target from its position in the node list, then its geometry.
+    void link_paths()
+    {
+        const std::vector<c_scene_path_node*> nodes(path_nodes.begin(), path_nodes.end());
+        for (c_scene_path_node* node : nodes)
+            for (c_scene_path_node::path* p : node->paths)
+                p->link(nodes, *node, cameras);
+    }
+};

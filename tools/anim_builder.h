@@ -1,0 +1,134 @@
+#pragma once
+// Building an animation set in code: graphics cut from one atlas, nodes, a pose from the nodes'
+// resting placements, and graphs of keyed tracks. The creature files describe their parts with
+// it and write the set through the engine's own serializer.
+
+#include "kiln2/kiln_anim_set.h"
+
+#include "generator.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+inline transform place(float x, float y, float z, float rotation)
+{
+    transform t;
+    t.position = vec3(x, y, z);
+    t.set_rotation(rotation);
+    return t;
+}
+
+struct anim_key
+{
+    uint16_t time;
+    transform value;
+};
+
+struct anim_graphic_key
+{
+    uint16_t time;
+    uint16_t graphic;
+};
+
+class c_anim_builder
+{
+public:
+    c_anim_set set;
+
+    // One material: the atlas of the given size in pixels, named relative to "textures/".
+    c_anim_builder(const std::string& atlas_name, double atlas_width, double atlas_height)
+        : m_atlas_width(atlas_width), m_atlas_height(atlas_height)
+    {
+        set.m_materials.add(KILN_NEW c_anim_material)->m_texture_file_name = atlas_name;
+    }
+
+    // A quad from (x0, y_top) to (x1, y_bottom) in set units, cut from the atlas cell given in
+    // pixels; returns its index.
+    uint16_t add_graphic(const char* name, float x0, float x1, float y_top, float y_bottom, double px, double py,
+                         double pw, double ph)
+    {
+        c_anim_graphic* graphic = set.m_graphics.add(KILN_NEW c_anim_graphic);
+        graphic->m_name = name;
+        graphic->m_material_index = 0;
+        graphic->m_quad.set_rect(x0, x1, y_top, y_bottom);
+        graphic->m_quad.set_uvs(static_cast<float>(px / m_atlas_width), static_cast<float>((px + pw) / m_atlas_width),
+                                static_cast<float>(py / m_atlas_height),
+                                static_cast<float>((py + ph) / m_atlas_height));
+        graphic->m_quad.set_colour(255, 255, 255, 255);
+        return static_cast<uint16_t>(set.m_graphics.size() - 1);
+    }
+
+    // Nodes are added in index order: the first is the root (parent -1).
+    uint16_t add_node(const char* name, uint16_t graphic, int16_t parent, const transform& rest,
+                      std::vector<unsigned short> children)
+    {
+        c_anim_node* node = set.m_nodes.add(KILN_NEW c_anim_node);
+        node->m_name = name;
+        node->m_graphic_index = graphic;
+        node->m_parent_index = parent;
+        node->m_local = rest;
+        node->m_child_indices = std::move(children);
+        return static_cast<uint16_t>(set.m_nodes.size() - 1);
+    }
+
+    // A pose holding every node's present placement.
+    void add_pose_of_nodes(const char* name)
+    {
+        c_anim_pose* pose = set.m_poses.add(KILN_NEW c_anim_pose);
+        pose->m_name = name;
+        for (std::size_t i = 0; i < set.m_nodes.size(); ++i) {
+            c_anim_pose::node_transform* entry = pose->m_transforms.add(KILN_NEW c_anim_pose::node_transform);
+            entry->m_node_index = static_cast<uint16_t>(i);
+            entry->m_transform = set.m_nodes[i]->m_local;
+        }
+    }
+
+    c_anim_graph* add_graph(const char* name)
+    {
+        c_anim_graph* graph = set.m_graphs.add(KILN_NEW c_anim_graph);
+        graph->m_name = name;
+        return graph;
+    }
+
+    static void add_track(c_anim_graph* graph, uint16_t node, std::initializer_list<anim_key> keys)
+    {
+        add_track(graph, node, std::vector<anim_key>(keys));
+    }
+
+    static void add_track(c_anim_graph* graph, uint16_t node, const std::vector<anim_key>& keys)
+    {
+        c_anim_graph::graph_transform* track = graph->m_transforms.add(KILN_NEW c_anim_graph::graph_transform);
+        track->m_node_index = node;
+        for (const anim_key& k : keys)
+            track->m_values.emplace(k.time, k.value);
+    }
+
+    static void add_graphic_track(c_anim_graph* graph, uint16_t node, const std::vector<anim_graphic_key>& keys)
+    {
+        c_anim_graph::graph_graphic* track = graph->m_graphics.add(KILN_NEW c_anim_graph::graph_graphic);
+        track->m_node_index = node;
+        for (const anim_graphic_key& k : keys) {
+            c_anim_graph::graph_graphic::node* value = KILN_NEW c_anim_graph::graph_graphic::node;
+            value->m_graphic_index = k.graphic;
+            track->m_values.add(k.time, value);
+        }
+    }
+
+    void write(const c_data_folder& folder, const std::string& name)
+    {
+        c_xml_document document;
+        c_xml_serializer s(&document, c_xml_serializer::mode_write);
+        set.serialize(nullptr, &document, s);
+        const std::filesystem::path path = folder.file(name);
+        if (!write_xml_document(document, path.string()))
+            throw std::runtime_error("cannot write " + path.string());
+    }
+
+private:
+    double m_atlas_width;
+    double m_atlas_height;
+};

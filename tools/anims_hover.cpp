@@ -1,0 +1,257 @@
+// The hoverfly of the title scene, seen from above and facing -x: a bronze thorax, a head of two
+// great red eyes, a broad abdomen striped yellow and black, and two smoky wings that buzz. About
+// 700 units long; its pose "default" and its graph "fly" (eight wing beats per cycle), written
+// through the engine's own animation set, with its atlas drawn in Cairo.
+
+#include "anim_builder.h"
+#include "canvas.h"
+#include "generator.h"
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+// The atlas, 256 x 256: the abdomen across the top, then the thorax, the head and the two wing
+// pictures (at rest and blurred) in a row below.
+constexpr double atlas_size = 256;
+
+struct cell
+{
+    double x, y, w, h;
+};
+
+constexpr cell abdomen_cell{0, 0, 224, 128};
+constexpr cell thorax_cell{0, 128, 96, 96};
+constexpr cell head_cell{96, 128, 64, 96};
+constexpr cell wing_cell{160, 128, 96, 32};
+constexpr cell wing_blur_cell{160, 160, 96, 32};
+
+// An oval filling a cell but for a margin, as the current path.
+void oval(cairo_t* cr, const cell& c, double margin_x, double margin_y)
+{
+    cairo_save(cr);
+    cairo_translate(cr, c.x + c.w / 2, c.y + c.h / 2);
+    cairo_scale(cr, c.w / 2 - margin_x, c.h / 2 - margin_y);
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+    cairo_restore(cr);
+}
+
+void shine(cairo_t* cr, double cx, double cy, double r, double alpha)
+{
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.9, alpha);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 0.9, 0);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+}
+
+// The abdomen's outline: broad at the front (left), rounded to its tip.
+void abdomen_path(cairo_t* cr, const cell& c)
+{
+    cairo_new_path(cr);
+    cairo_move_to(cr, c.x + 8, c.y + 40);
+    cairo_curve_to(cr, c.x + 40, c.y + 4, c.x + 150, c.y + 2, c.x + 214, c.y + 64);
+    cairo_curve_to(cr, c.x + 150, c.y + 126, c.x + 40, c.y + 124, c.x + 8, c.y + 88);
+    cairo_close_path(cr);
+}
+
+// Black with three yellow bands, each bowed backwards a little as the segments are; a dark tip.
+void draw_abdomen(cairo_t* cr)
+{
+    const cell& c = abdomen_cell;
+    cairo_save(cr);
+    abdomen_path(cr, c);
+    cairo_set_source_rgb(cr, 0.10, 0.08, 0.04);
+    cairo_fill_preserve(cr);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 0.97, 0.78, 0.16);
+    const double bands[3][2] = {{30, 56}, {88, 116}, {144, 166}};
+    for (const auto& b : bands) {
+        cairo_move_to(cr, c.x + b[0], c.y);
+        cairo_curve_to(cr, c.x + b[0] + 12, c.y + 44, c.x + b[0] + 12, c.y + 84, c.x + b[0], c.y + c.h);
+        cairo_line_to(cr, c.x + b[1], c.y + c.h);
+        cairo_curve_to(cr, c.x + b[1] + 12, c.y + 84, c.x + b[1] + 12, c.y + 44, c.x + b[1], c.y);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    }
+    shine(cr, c.x + 90, c.y + 40, 70, 0.35);
+    cairo_reset_clip(cr);
+    abdomen_path(cr, c);
+    cairo_set_source_rgb(cr, 0.06, 0.05, 0.02);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+// A furry bronze shield with two faint stripes.
+void draw_thorax(cairo_t* cr)
+{
+    const cell& c = thorax_cell;
+    oval(cr, c, 6, 6);
+    cairo_pattern_t* p = cairo_pattern_create_radial(c.x + 40, c.y + 36, 4, c.x + 48, c.y + 48, 44);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.62, 0.52, 0.24);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.24, 0.19, 0.08);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    cairo_save(cr);
+    cairo_clip(cr);
+    cairo_set_source_rgba(cr, 0.85, 0.75, 0.40, 0.35);
+    cairo_set_line_width(cr, 5);
+    for (double y : {38.0, 58.0}) {
+        cairo_move_to(cr, c.x + 10, c.y + y);
+        cairo_line_to(cr, c.x + 86, c.y + y);
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    oval(cr, c, 6, 6);
+    cairo_set_source_rgb(cr, 0.15, 0.11, 0.04);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    // Fuzz around the rim.
+    cairo_set_source_rgba(cr, 0.80, 0.68, 0.35, 0.6);
+    cairo_set_line_width(cr, 1.2);
+    for (int i = 0; i < 36; ++i) {
+        const double a = 2 * pi * i / 36;
+        const double cx = c.x + 48, cy = c.y + 48;
+        cairo_move_to(cr, cx + std::cos(a) * 40, cy + std::sin(a) * 40);
+        cairo_line_to(cr, cx + std::cos(a) * 45, cy + std::sin(a) * 45);
+    }
+    cairo_stroke(cr);
+}
+
+// Two great red-brown eyes meeting on the crown, a pale face at the front (left).
+void draw_head(cairo_t* cr)
+{
+    const cell& c = head_cell;
+    cairo_save(cr);
+    cairo_translate(cr, c.x, c.y);
+    cairo_move_to(cr, 30, 8);
+    cairo_curve_to(cr, 4, 20, 4, 76, 30, 88);
+    cairo_curve_to(cr, 46, 88, 58, 70, 58, 48);
+    cairo_curve_to(cr, 58, 26, 46, 8, 30, 8);
+    cairo_set_source_rgb(cr, 0.88, 0.80, 0.45);
+    cairo_fill(cr);
+    for (double y : {28.0, 68.0}) {
+        cairo_save(cr);
+        cairo_translate(cr, 36, y);
+        cairo_scale(cr, 22, 24);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+        cairo_restore(cr);
+        cairo_pattern_t* p = cairo_pattern_create_radial(30, y - 8, 2, 36, y, 26);
+        cairo_pattern_add_color_stop_rgb(p, 0, 0.95, 0.40, 0.22);
+        cairo_pattern_add_color_stop_rgb(p, 1, 0.45, 0.10, 0.05);
+        cairo_set_source(cr, p);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(p);
+        cairo_set_source_rgb(cr, 0.25, 0.06, 0.03);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_arc(cr, 28, y - 9, 4, 0, 2 * pi);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+// A smoky wing from its base (left) to a rounded tip, with a few veins; blurred, it is wider and
+// fainter.
+void draw_wing(cairo_t* cr, const cell& c, bool blurred)
+{
+    cairo_save(cr);
+    cairo_translate(cr, c.x, c.y + c.h / 2);
+    const double half = blurred ? 13 : 11;
+    cairo_move_to(cr, 3, 0);
+    cairo_curve_to(cr, 20, -half - 2, 70, -half - 3, 92, -4);
+    cairo_curve_to(cr, 94, 2, 90, half, 70, half);
+    cairo_curve_to(cr, 40, half + 1, 14, half / 2, 3, 0);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 0.82, 0.86, 0.92, blurred ? 0.22 : 0.38);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 0.30, 0.28, 0.25, blurred ? 0.25 : 0.7);
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
+    if (!blurred) {
+        cairo_set_line_width(cr, 0.9);
+        cairo_set_source_rgba(cr, 0.30, 0.28, 0.25, 0.55);
+        for (double y : {-6.0, -1.0, 4.0}) {
+            cairo_move_to(cr, 6, 0);
+            cairo_curve_to(cr, 30, y, 60, y * 1.2, 86, y * 0.8);
+        }
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
+void make_atlas(const c_data_folder& folder)
+{
+    c_canvas canvas(static_cast<int>(atlas_size), static_cast<int>(atlas_size));
+    cairo_t* cr = canvas.cr();
+    draw_abdomen(cr);
+    draw_thorax(cr);
+    draw_head(cr);
+    draw_wing(cr, wing_cell, false);
+    draw_wing(cr, wing_blur_cell, true);
+    canvas.save(folder.file("textures/anims/1hover.bmp"), bmp_kind::rgba);
+}
+
+uint16_t add_cell(c_anim_builder& b, const char* name, float x0, float x1, float y_top, float y_bottom, const cell& c)
+{
+    return b.add_graphic(name, x0, x1, y_top, y_bottom, c.x, c.y, c.w, c.h);
+}
+}
+
+void make_hover_animation(const c_data_folder& folder)
+{
+    make_atlas(folder);
+    c_anim_builder b("anims/1hover.bmp", atlas_size, atlas_size);
+
+    const uint16_t abdomen = add_cell(b, "abdomen", -20, 410, 120, -120, abdomen_cell);
+    const uint16_t thorax = add_cell(b, "thorax", -95, 95, 95, -95, thorax_cell);
+    const uint16_t head = add_cell(b, "head", -120, 10, 100, -100, head_cell);
+    const uint16_t wing = add_cell(b, "wing", -10, 320, 55, -55, wing_cell);
+    const uint16_t wing_blur = add_cell(b, "wing_blur", -10, 320, 65, -65, wing_blur_cell);
+
+    // The thorax is the root; the abdomen hangs behind it, the wings lie over everything.
+    // Facing -x, its right side is +y.
+    enum : uint16_t { n_thorax, n_abdomen, n_head, n_wing_right, n_wing_left };
+    const transform rest_thorax = place(-125, 0, 0, 0);
+    const transform rest_abdomen = place(85, 0, -1, 0);
+    const transform rest_head = place(-85, 0, 1, 0);
+    b.add_node("thorax", thorax, -1, rest_thorax, {n_abdomen, n_head, n_wing_right, n_wing_left});
+    b.add_node("abdomen", abdomen, n_thorax, rest_abdomen, {});
+    b.add_node("head", head, n_thorax, rest_head, {});
+    b.add_node("wing_right", wing, n_thorax, place(15, 40, 2, 0.45f), {});
+    b.add_node("wing_left", wing, n_thorax, place(15, -40, 2, -0.45f), {});
+    b.add_pose_of_nodes("default");
+
+    // Eight beats a cycle: swept back and sharp, then forward and blurred. The last key, at
+    // 65535, repeats the first, so the cycle loops without a jump.
+    c_anim_graph* fly = b.add_graph("fly");
+    std::vector<anim_key> right, left;
+    std::vector<anim_graphic_key> shown;
+    for (int i = 0; i <= 16; ++i) {
+        const uint16_t time = static_cast<uint16_t>(i == 16 ? 65535 : i * 4096);
+        const bool forward = i % 2 == 1;
+        const float a = forward ? 1.05f : 0.30f;
+        right.push_back({time, place(15, 40, 2, a)});
+        left.push_back({time, place(15, -40, 2, -a)});
+        shown.push_back({time, forward ? wing_blur : wing});
+    }
+    c_anim_builder::add_track(fly, n_wing_right, right);
+    c_anim_builder::add_track(fly, n_wing_left, left);
+    c_anim_builder::add_graphic_track(fly, n_wing_right, shown);
+    c_anim_builder::add_graphic_track(fly, n_wing_left, shown);
+    // Hovering: the body drifts a little up and down, the abdomen sways.
+    c_anim_builder::add_track(fly, n_thorax, {{0, rest_thorax}, {16384, place(-125, 14, 0, 0.02f)},
+                                              {32768, rest_thorax}, {49152, place(-125, -14, 0, -0.02f)},
+                                              {65535, rest_thorax}});
+    c_anim_builder::add_track(fly, n_abdomen, {{0, rest_abdomen}, {16384, place(85, 0, -1, -0.05f)},
+                                               {32768, rest_abdomen}, {49152, place(85, 0, -1, 0.05f)},
+                                               {65535, rest_abdomen}});
+
+    b.write(folder, "anims/1hover.xml");
+}
