@@ -502,8 +502,8 @@ void make_title_scene(const c_data_folder& folder)
         dragonfly->anim_speed = 2048;
 
         // In the lower corners of the 4:3 view, clear of the title and the chapter tiles.
-        scene.graphics.add(KILN_NEW c_scene_graphic(nullptr, -400, -1430, 512, 768, "fern_left", "c0/fern_left.bmp", "focus_1"));
-        scene.graphics.add(KILN_NEW c_scene_graphic(nullptr, 6980, -1430, 512, 768, "fern_right", "c0/fern_right.bmp", "focus_1"));
+        scene.graphics.add(KILN_NEW c_scene_graphic(nullptr, -150, -1330, 512, 768, "fern_left", "c0/fern_left.bmp", "focus_1"));
+        scene.graphics.add(KILN_NEW c_scene_graphic(nullptr, 6730, -1330, 512, 768, "fern_right", "c0/fern_right.bmp", "focus_1"));
 
         c_scene_camera_node* camera = scene.cameras.add(KILN_NEW c_scene_camera_node);
         camera->position = vec3(camera_x, 0.0f, 0.0f);

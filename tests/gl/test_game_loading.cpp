@@ -69,16 +69,18 @@ TEST_F(game_window, ShowsTheLoadingScreenThenTheTitleAndKeepsItsTexturesAcrossAS
     EXPECT_TRUE(is_black(read_pixel(0, h / 2 + 1)));
     EXPECT_TRUE(is_black(read_pixel(0, h / 2 - 1)));
 
-    // The title's texture loads in loading frames; then the title fills the window.
+    // The title scene's textures load in loading frames; then the scene shows between black
+    // bars, 100 pixels each at 4:3.
     ASSERT_TRUE(platform.has_pending_loads());
-    for (int frame = 0; frame < 10 && platform.has_pending_loads(); ++frame)
+    for (int frame = 0; frame < 30 && platform.has_pending_loads(); ++frame)
         platform.run_frame(application);
     EXPECT_FALSE(platform.has_pending_loads());
     platform.clear_screen();
     application.render(platform);
-    for (const rgba& c : {read_pixel(2, 2), read_pixel(w / 2, h / 2), read_pixel(w - 3, h - 3)}) {
-        EXPECT_FALSE(is_black(c));
-        EXPECT_GT(c.g, c.r); // a green dusk
+    for (int x : {2, w / 2, w - 3}) {
+        EXPECT_TRUE(is_black(read_pixel(x, 2)));
+        EXPECT_TRUE(is_black(read_pixel(x, h - 3)));
+        EXPECT_FALSE(is_black(read_pixel(x, h / 2)));
     }
 
     // A switch empties the platform's caches, not the loading screen's own textures.
