@@ -47,8 +47,8 @@ public:
     static constexpr float min_scene_width = 16.0f;
     static constexpr float max_scene_width = 8192.0f;
 
-    // Where handled ids and mode switches are written, one line each; null writes nothing.
-    // Scripts that drive the editor from outside use it to wait for their steps.
+    // Where pointer events, handled ids and mode switches are written, one line each; null
+    // writes nothing. Scripts that drive the editor from outside use it to pace their steps.
     static inline std::FILE* s_p_trace = nullptr;
 
     editor_data m_data;
@@ -133,6 +133,7 @@ public:
     // The UI first; what it leaves goes to the current mode.
     void pointer(c_platform& platform, uint8_t phase, uint16_t dx, uint16_t dy, c_application_data& data) override
     {
+        trace("pointer", phase);
         if (m_data.ui.pointer(&platform, phase, dx, dy, this))
             return;
         if (m_p_current_edit_state)
@@ -149,10 +150,7 @@ public:
     // behind an id is dropped.
     bool ui_event(c_platform& platform, c_application_data& data, uint16_t id) override
     {
-        if (s_p_trace) {
-            std::fprintf(s_p_trace, "ui event %u\n", static_cast<unsigned>(id));
-            std::fflush(s_p_trace);
-        }
+        trace("ui event", id);
         if (m_p_current_edit_state)
             m_p_current_edit_state->ui_event(platform, data, id);
         switch (id) {
@@ -194,13 +192,18 @@ public:
         m_p_current_edit_state = mode;
         if (mode)
             mode->enter(platform);
-        if (s_p_trace) {
-            std::fprintf(s_p_trace, "edit state %d\n", mode_number(mode));
-            std::fflush(s_p_trace);
-        }
+        trace("edit state", mode_number(mode));
     }
 
 private:
+    static void trace(const char* what, int value)
+    {
+        if (!s_p_trace)
+            return;
+        std::fprintf(s_p_trace, "%s %d\n", what, value);
+        std::fflush(s_p_trace);
+    }
+
     // Each product and quotient is rounded to a float, so in and then out gives back the width
     // up to float rounding. A step that would leave the range is not taken.
     void zoom(float multiplier, float divisor)
