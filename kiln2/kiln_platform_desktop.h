@@ -188,8 +188,8 @@ public:
             clear_screen();
             machine.render_loading(*this, get_load_progress());
             swap_buffers();
-            // In the game, time spent loading is never caught up by update steps; the editor
-            // keeps its clock, so its next frame runs the most steps a frame may.
+            // In the game, time spent loading is never caught up by update steps. The editor
+            // keeps its clock: the frame after a long load runs the most steps a frame may.
             if constexpr (!kiln::editor_forms)
                 m_last_tick = get_ticks(60);
         } else if (run_updates(machine, get_ticks(60), *this)) {
