@@ -31,8 +31,7 @@ struct heap_block_info
 template <typename F> void for_each_tracked_block(F&& visit);
 
 std::size_t tracked_block_count();
-// Every allocation made so far through the allocation functions, tracked or not: benchmarks
-// count the allocations of a frame with it.
+// Every allocation made so far, tracked or not; benchmarks count the allocations of a frame.
 std::size_t allocation_count();
 void print_leaks(std::FILE* out);
 // Prints the leak list at exit (the program's first act in main).
