@@ -15,9 +15,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <list>
 #include <string>
 #include <thread>
@@ -147,6 +149,7 @@ public:
         glEnable(GL_TEXTURE_2D);
 
         m_p_sound_engine = c_sdl_sound_engine::create();
+        install_quit_signals();
     }
 
     // Everything between init and the first frame.
@@ -209,7 +212,7 @@ public:
     // F10 pressed since the last test, or the window closed.
     bool should_quit() const
     {
-        if (!m_p_window)
+        if (!m_p_window || quit_signalled())
             return true;
         return glfwGetKey(m_p_window, GLFW_KEY_F10) == GLFW_PRESS || glfwWindowShouldClose(m_p_window);
     }
@@ -304,6 +307,27 @@ public:
 
     GLFWwindow* get_window() const { return m_p_window; }
 
+    // SIGINT (Ctrl+C in a terminal) and SIGTERM (kill) end the program as closing its window
+    // does: the loop stops at the top of the next frame, the application stops and saves. A
+    // second signal while it stops ends the process at once, as without a handler. A signal
+    // ignored when the program started (a background job of a shell) stays ignored.
+    static void install_quit_signals()
+    {
+        for (const int number : {SIGINT, SIGTERM}) {
+            struct sigaction previous;
+            if (sigaction(number, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN)
+                continue;
+            struct sigaction action;
+            std::memset(&action, 0, sizeof(action));
+            action.sa_handler = on_quit_signal;
+            sigemptyset(&action.sa_mask);
+            action.sa_flags = SA_RESTART | SA_RESETHAND;
+            sigaction(number, &action, nullptr);
+        }
+    }
+
+    static bool quit_signalled() { return s_quit_signal != 0; }
+
     void on_key(int key, int action) override
     {
         if (action == GLFW_PRESS && (key == GLFW_KEY_BACKSPACE || key == GLFW_KEY_DELETE))
@@ -339,6 +363,9 @@ private:
     GLFWwindow* m_p_window = nullptr;
 
     static inline c_platform* s_p_platform = nullptr;
+    static inline volatile std::sig_atomic_t s_quit_signal = 0;
+
+    static void on_quit_signal(int number) { s_quit_signal = number; }
 
     static uint16_t clamp_extent(int v) { return static_cast<uint16_t>(std::clamp(v, 1, 0xffff)); }
 

@@ -125,16 +125,22 @@ private:
     };
 
     // text[size] is zero. A text document never holds a zero byte, so one inside the text
-    // marks the file as broken rather than ending it early.
+    // marks the file as broken rather than ending it early. A character reference can also
+    // spell one (&#0;); it is refused the same way, or a string holding it would be written back
+    // as a file that no longer loads.
     void parse_text(char* text, uint32_t size, const std::string& name)
     {
         const char* reason = nullptr;
         if (std::memchr(text, 0, size)) {
             reason = "unexpected zero byte";
         } else {
+            // Only texts with a character reference need the search after the parse.
+            const bool has_references = std::strstr(text, "&#") != nullptr;
             parse_stack_guard guard(stack_position(__builtin_frame_address(0)));
             try {
                 parse<0>(text);
+                if (has_references && holds_zero_character())
+                    reason = "character reference to zero";
             } catch (const c_xml_parse_error& e) {
                 reason = e.m_what;
             }
@@ -143,6 +149,29 @@ private:
             clear();
             std::printf("ERROR : xml parse error : %s : %s\n", name.c_str(), reason);
         }
+    }
+
+    // Every value of every node and attribute, walked without recursion: a deep document
+    // must not exhaust the stack here either.
+    bool holds_zero_character() const
+    {
+        const xml_node* node = first_node();
+        while (node) {
+            if (std::memchr(node->value(), 0, node->value_size()))
+                return true;
+            for (const xml_attribute* a = node->first_attribute(); a; a = a->next_attribute())
+                if (std::memchr(a->value(), 0, a->value_size()))
+                    return true;
+            if (node->first_node()) {
+                node = node->first_node();
+                continue;
+            }
+            while (node && !node->next_sibling())
+                node = node->parent() == this ? nullptr : node->parent();
+            if (node)
+                node = node->next_sibling();
+        }
+        return false;
     }
 
     c_file_buffer m_user_file_text;

@@ -62,8 +62,12 @@ public:
     {
         KILN_ASSERT(node);
         if (is_writing()) {
-            char* text = m_p_document->allocate_string(value.c_str(), value.size() + 1);
-            append_attribute(node, name, text, value.size());
+            // Cut at the first zero: a document holding one could not be read back.
+            const size_t size = std::min(value.size(), std::strlen(value.c_str()));
+            char* text = m_p_document->allocate_string(nullptr, size + 1);
+            std::memcpy(text, value.data(), size);
+            text[size] = '\0';
+            append_attribute(node, name, text, size);
         } else {
             size_t size = 0;
             const char* text = find_text(node, name, &size);
