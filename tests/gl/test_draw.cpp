@@ -132,7 +132,7 @@ TEST_F(draw_gl, UploadFormatsByBitCount)
         materials.push_back(platform.get_material(r.name, false));
     testing::internal::CaptureStdout();
     load_all();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR : file read error : 16.bmp\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR : file read error : 16.bmp : unsupported bit count 16\n");
     for (std::size_t i = 0; i < materials.size(); ++i) {
         SCOPED_TRACE(rows[i].name);
         const c_texture* t = materials[i]->m_p_texture;
