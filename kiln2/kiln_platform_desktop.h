@@ -71,6 +71,9 @@ public:
     i_sound_engine* m_p_sound_engine = nullptr;
     // Where the loop reads the time; tests give their own clock.
     uint32_t (*m_p_clock)() = ::get_time_ms;
+    // Where the loop waits for the next tick (see pace_frame); tests give their own. Set when
+    // the window opens: a platform never started waits only when a test gives it a way to.
+    void (*m_p_sleep)(uint32_t ms) = nullptr;
 
     c_platform() = default;
     c_platform(const c_platform&) = delete;
@@ -150,6 +153,8 @@ public:
 
         m_p_sound_engine = c_sdl_sound_engine::create();
         install_quit_signals();
+        if (!m_p_sleep)
+            m_p_sleep = [](uint32_t ms) { sleep_ms(static_cast<int>(ms)); };
     }
 
     // Everything between init and the first frame.
@@ -189,7 +194,25 @@ public:
             clear_screen();
             machine.render(*this);
             swap_buffers();
+            pace_frame();
         }
+    }
+
+    // A display that does not hold the swap (a virtual screen, a driver with vsync forced off)
+    // would let the loop draw hundreds of frames a second, most of them without an update
+    // between them. A frame that ends in the same tick its updates ran in therefore sleeps until
+    // the next tick begins, so there are never more frames than ticks. A display that does hold
+    // the swap ends every frame in a later tick, and then nothing sleeps.
+    void pace_frame()
+    {
+        if (!m_p_sleep)
+            return;
+        // The tick count is the 32-bit product of the milliseconds and 60, over 1000: the next
+        // tick begins once the product has grown past the next multiple of 1000.
+        const uint32_t product = get_time_ms() * 60u;
+        if (product / 1000u != m_last_tick)
+            return;
+        m_p_sleep((1000u - product % 1000u + 59u) / 60u);
     }
 
     // Everything after the last frame.
