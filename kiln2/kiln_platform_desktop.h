@@ -4,6 +4,7 @@
 // cache logic still works (tests drive it that way) and it draws nothing.
 
 #include "kiln2/kiln_platform_base.h"
+#include "kiln2/kiln_quad_batch.h"
 #include "kiln2/kiln_render.h"
 #include "kiln2/kiln_sound_engine.h"
 #include "kiln2/kiln_texture.h"
@@ -225,6 +226,7 @@ public:
             m_p_sound_engine->drop();
             m_p_sound_engine = nullptr;
         }
+        m_batch.discard();
         if (m_p_window) {
             glfwDestroyWindow(m_p_window);
             m_p_window = nullptr;
@@ -258,6 +260,7 @@ public:
     {
         if (!m_p_window)
             return;
+        flush();
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -268,6 +271,7 @@ public:
     {
         if (!m_p_window)
             return;
+        flush();
         glfwSwapBuffers(m_p_window);
         glfwPollEvents();
     }
@@ -300,22 +304,32 @@ public:
 
     std::string get_platform_name() const { return "linux"; }
 
-    // Drawing: a platform without a window draws nothing.
+    // Drawing: a platform without a window draws nothing. Quads wait in the batch until the
+    // state changes or the picture is needed; code that reads pixels or calls OpenGL itself
+    // calls flush first.
     void bind_material(const c_material* material)
     {
         if (m_p_window)
-            kiln::render::bind_material(material);
+            m_batch.bind(material);
     }
     void set_vertex_buffer(const c_vertex_buffer* buffer) { m_p_vertex_buffer = buffer; }
     void draw(const transform& t, uint16_t count)
     {
         if (m_p_window && m_p_vertex_buffer)
-            kiln::render::draw(*m_p_vertex_buffer, t, count);
+            m_batch.add(*m_p_vertex_buffer, t, count);
     }
     void set_view(int16_t left, int16_t right, int16_t top, int16_t bottom, float x, float y)
     {
+        if (!m_p_window)
+            return;
+        flush();
+        kiln::render::set_view(left, right, top, bottom, x, y);
+    }
+    // Everything drawn so far reaches OpenGL.
+    void flush()
+    {
         if (m_p_window)
-            kiln::render::set_view(left, right, top, bottom, x, y);
+            m_batch.flush();
     }
     void set_view_contain(float half_extent, float x, float y)
     {
@@ -384,6 +398,7 @@ private:
     static constexpr uint32_t loading_slice_ms = 15;
 
     GLFWwindow* m_p_window = nullptr;
+    c_quad_batch m_batch;
 
     static inline c_platform* s_p_platform = nullptr;
     static inline volatile std::sig_atomic_t s_quit_signal = 0;

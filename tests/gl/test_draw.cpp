@@ -81,6 +81,7 @@ struct draw_gl : bmp_test::scratch_folder
     // x from the left, y from the top of the window.
     rgba pixel(int x, int y)
     {
+        platform.flush();
         uint8_t p[4] = {0, 0, 0, 0};
         glReadBuffer(GL_BACK);
         glReadPixels(x, platform.m_height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
