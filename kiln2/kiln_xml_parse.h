@@ -54,6 +54,16 @@ public:
     c_xml_document(const c_xml_document&) = delete;
     c_xml_document& operator=(const c_xml_document&) = delete;
 
+    // Empties the document; every node and attribute of it is gone.
+    void clear()
+    {
+        ++m_generation;
+        rapidxml::xml_document<char>::clear();
+    }
+
+    // Changes whenever the document is emptied, so that a reader keeping a node of it can tell.
+    uint32_t generation() const { return m_generation; }
+
     // A document from a path relative to the working directory. A missing file leaves the
     // document empty without a word; an unreadable or malformed one also prints a line.
     void load_file(const std::string& path)
@@ -176,6 +186,7 @@ private:
 
     c_file_buffer m_user_file_text;
     c_file_buffer m_text;
+    uint32_t m_generation = 0;
 };
 
 // Prints the document over path (relative to the working directory), atomically. False when the
