@@ -31,6 +31,8 @@ struct heap_block_info
 template <typename F> void for_each_tracked_block(F&& visit);
 
 std::size_t tracked_block_count();
+// Every allocation made so far, tracked or not; benchmarks count the allocations of a frame.
+std::size_t allocation_count();
 void print_leaks(std::FILE* out);
 // Prints the leak list at exit (the program's first act in main).
 void enable_leak_report_at_exit();
@@ -91,6 +93,7 @@ namespace kiln::heap_detail
 {
 static std::atomic_flag g_lock = ATOMIC_FLAG_INIT;
 static state g_live = {encode(nullptr), 0};
+static std::atomic<std::size_t> g_allocations{0};
 
 state& live() { return g_live; }
 void acquire()
@@ -105,6 +108,7 @@ static void* allocate(std::size_t size, const char* file, int line)
     auto* h = static_cast<header*>(std::malloc(sizeof(header) + size));
     if (!h)
         return nullptr;
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
     h->size = size;
     h->file = file;
     h->line = line;
@@ -165,6 +169,8 @@ std::size_t tracked_block_count()
     heap_detail::release();
     return n;
 }
+
+std::size_t allocation_count() { return heap_detail::g_allocations.load(std::memory_order_relaxed); }
 
 void print_leaks(std::FILE* out)
 {

@@ -30,6 +30,8 @@ constexpr uint32_t max_updates_per_frame = 5;
 template <typename TEXTURE, typename MATERIAL> class i_platform
 {
 public:
+    // The machine the editor's platform was built with; the game hands its machine to run.
+    i_platform_state_machine* m_p_machine = nullptr;
     uint16_t m_width = 0;
     uint16_t m_height = 0;
     uint16_t m_min = 0;

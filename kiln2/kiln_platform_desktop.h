@@ -3,6 +3,8 @@
 // and the main loop. A platform that has not been started has no window; its input, update and
 // cache logic still works (tests drive it that way) and it draws nothing.
 
+#include "kiln2/kiln_assert.h"
+#include "kiln2/kiln_flavour.h"
 #include "kiln2/kiln_platform_base.h"
 #include "kiln2/kiln_quad_batch.h"
 #include "kiln2/kiln_render.h"
@@ -77,6 +79,8 @@ public:
     void (*m_p_sleep)(uint32_t ms) = nullptr;
 
     c_platform() = default;
+    // The editor's platform is built with the machine it runs and keeps it for its life.
+    explicit c_platform(i_platform_state_machine& machine) { m_p_machine = &machine; }
     c_platform(const c_platform&) = delete;
     c_platform& operator=(const c_platform&) = delete;
 
@@ -97,6 +101,13 @@ public:
             run_frame(machine);
         end(machine);
         return 0;
+    }
+
+    // The loop over the machine given at construction.
+    int run()
+    {
+        KILN_ASSERT(m_p_machine);
+        return run(*m_p_machine);
     }
 
     // Window, context, fixed GL state, input callbacks and sound engine. Start-up failures end
@@ -152,7 +163,9 @@ public:
             glActiveTextureARB(GL_TEXTURE0_ARB);
         glEnable(GL_TEXTURE_2D);
 
-        m_p_sound_engine = c_sdl_sound_engine::create();
+        // The editor makes no sound.
+        if constexpr (!kiln::editor_forms)
+            m_p_sound_engine = c_sdl_sound_engine::create();
         install_quit_signals();
         if (!m_p_sleep)
             m_p_sleep = [](uint32_t ms) { sleep_ms(static_cast<int>(ms)); };
@@ -184,8 +197,10 @@ public:
             clear_screen();
             machine.render_loading(*this, get_load_progress());
             swap_buffers();
-            // Time spent loading is never caught up by update steps.
-            m_last_tick = get_ticks(60);
+            // In the game, time spent loading is never caught up by update steps. The editor
+            // keeps its clock: the frame after a long load runs the most steps a frame may.
+            if constexpr (!kiln::editor_forms)
+                m_last_tick = get_ticks(60);
         } else if (run_updates(machine, get_ticks(60), *this)) {
             clear_screen();
             machine.render_loading(*this, 0.0f);
@@ -234,12 +249,12 @@ public:
         glfwTerminate();
     }
 
-    // F10 pressed since the last test, or the window closed.
+    // The quit key pressed since the last test, or the window closed.
     bool should_quit() const
     {
         if (!m_p_window || quit_signalled())
             return true;
-        return glfwGetKey(m_p_window, GLFW_KEY_F10) == GLFW_PRESS || glfwWindowShouldClose(m_p_window);
+        return glfwGetKey(m_p_window, quit_key) == GLFW_PRESS || glfwWindowShouldClose(m_p_window);
     }
 
     // Sets the viewport to the raw size; each returned value is at least 1.
@@ -383,18 +398,22 @@ public:
             m_button = action == GLFW_PRESS ? 1 : 0;
     }
 
-    // Positions outside the window are dropped; the last inside position stays.
+    // The game drops positions outside the window and keeps the last inside one. The editor
+    // stores them all, so a drag that leaves the window goes on moving (left of or above it the
+    // position is negative).
     void on_mouse_pos(int x, int y) override
     {
-        if (x >= 0 && x < m_width && y >= 0 && y < m_height) {
-            m_cursor_x = static_cast<int16_t>(x);
-            m_cursor_y = static_cast<int16_t>(y);
-        }
+        if constexpr (!kiln::editor_forms)
+            if (x < 0 || x >= m_width || y < 0 || y >= m_height)
+                return;
+        m_cursor_x = static_cast<int16_t>(x);
+        m_cursor_y = static_cast<int16_t>(y);
     }
 
 private:
-    static constexpr int window_width = 800;
-    static constexpr int window_height = 600;
+    static constexpr int window_width = kiln::editor_forms ? 640 : 800;
+    static constexpr int window_height = kiln::editor_forms ? 480 : 600;
+    static constexpr int quit_key = kiln::editor_forms ? GLFW_KEY_ESCAPE : GLFW_KEY_F10;
     static constexpr uint32_t loading_slice_ms = 15;
 
     GLFWwindow* m_p_window = nullptr;

@@ -2,6 +2,7 @@
 // The application as a state machine: one current state, the data block all states share, and
 // state switches in a fixed order around the platform's texture and material caches.
 
+#include "kiln2/kiln_flavour.h"
 #include "kiln2/kiln_platform_desktop.h"
 #include "kiln2/kiln_platform_machine.h"
 #include "kiln2/kiln_ptr_container.h"
@@ -89,6 +90,7 @@ public:
 
     // The old state leaves while its textures still exist and is deleted after they are gone;
     // the new state's enter requests its own afresh. next may be null; the machine owns it.
+    // The editor keeps its caches: what it loaded stays loaded until the loop's end.
     void change_state(c_platform& platform, i_platform_state<DATA>* next)
     {
         platform.clear_screen();
@@ -96,7 +98,8 @@ public:
         platform.swap_buffers();
         if (auto* old = m_current.get())
             old->leave(platform, m_data);
-        platform.release_resources();
+        if constexpr (!kiln::editor_forms)
+            platform.release_resources();
         m_current.reset(next);
         if (next) {
             next->enter(platform, m_data);

@@ -3,6 +3,7 @@
 // Both are created pending by the platform's caches and loaded during loading frames.
 
 #include "kiln2/kiln_bitmap.h"
+#include "kiln2/kiln_flavour.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -49,7 +50,8 @@ public:
 };
 
 // Reads "textures/" + name and uploads it with its full mipmap chain. A file that cannot be
-// read leaves GL name 0 for good: the texture then draws in its vertex colours.
+// read leaves GL name 0 for good: the texture then draws in its vertex colours. The editor
+// reports every texture it loads, and its textures repeat beyond 0..1 (GL's default wrap).
 inline void c_texture::load()
 {
     c_bitmap bitmap;
@@ -61,6 +63,8 @@ inline void c_texture::load()
             std::printf("ERROR : file read error : %s : %s\n", m_name.c_str(), bitmap.m_error.c_str());
         return;
     }
+    if constexpr (kiln::editor_forms)
+        std::printf("successfully loaded texture : %s\n", m_name.c_str());
 
     GLint components = 1;
     GLenum format = GL_ALPHA;
@@ -85,8 +89,10 @@ inline void c_texture::load()
     glBindTexture(GL_TEXTURE_2D, m_gl_name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if constexpr (!kiln::editor_forms) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     // One-byte images keep unpadded rows in memory; with an alignment of 4 GL would read past
     // the end of the pixels whenever the width is not a multiple of 4.
     const bool unpadded = bitmap.m_channels == c_bitmap::channels_4_bit ||

@@ -21,8 +21,10 @@ inline void cursor_to_ui(const c_platform* platform, float& ui_x, float& ui_y)
     const int w = platform->m_width;
     const int h = platform->m_height;
     const int s = platform->m_min;
-    const int cx = static_cast<uint16_t>(platform->m_previous.x);
-    const int cy = static_cast<uint16_t>(platform->m_previous.y);
+    // Signed: the editor stores positions left of or above its window, and a drag there must
+    // not jump by 65536 pixels.
+    const int cx = platform->m_previous.x;
+    const int cy = platform->m_previous.y;
     ui_x = static_cast<float>(cx);
     ui_y = static_cast<float>(h - cy);
     ui_x -= static_cast<float>(w - s) / 2.0f;

@@ -5,6 +5,7 @@
 
 #include "kiln2/kiln_assert.h"
 #include "kiln2/kiln_debug_heap.h"
+#include "kiln2/kiln_flavour.h"
 #include "kiln2/kiln_platform_desktop.h"
 #include "kiln2/kiln_ptr_container.h"
 #include "kiln2/kiln_type_rgba.h"
@@ -36,7 +37,7 @@ public:
     std::string m_text;
     c_ptr_vector<c_text_line> m_lines;
     uint16_t m_glyph_count = 0;
-    uint16_t m_wrap_width = 1024; // UI units
+    uint16_t m_wrap_width = kiln::editor_forms ? 512 : 1024; // UI units
     rgba m_colour = rgba(127, 127, 127, 127);
 
     c_ui_component_text() = default;
@@ -75,8 +76,9 @@ public:
             } else if (code >= 0 && f.m_glyphs[code].is_set()) {
                 const c_ui_font::glyph* g = f.m_glyphs[code].get();
                 const float adv = g->m_xadvance * s + f.kerning(static_cast<uint16_t>(prev), code) * s;
-                // Only after a space, so a word is never split.
-                if (m_wrap_width < line->m_width + adv && prev == 32)
+                // The game wraps only after a space, so a word is never split; the editor
+                // breaks before whichever glyph would pass the wrap width.
+                if (m_wrap_width < line->m_width + adv && (kiln::editor_forms || prev == 32))
                     line = m_lines.add(KILN_NEW c_text_line);
                 line->m_text += byte;
                 line->m_width += adv;

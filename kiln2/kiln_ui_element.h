@@ -6,6 +6,7 @@
 
 #include "kiln2/kiln_debug_heap.h"
 #include "kiln2/kiln_draw.h"
+#include "kiln2/kiln_flavour.h"
 #include "kiln2/kiln_platform_desktop.h"
 #include "kiln2/kiln_platform_state.h"
 #include "kiln2/kiln_ptr_container.h"
@@ -65,6 +66,17 @@ public:
     }
 
     void set_colour(const rgba& colour) { m_quad.m_quad.set_colour(colour); }
+
+    void set_material(c_material* material) { m_quad.m_p_material = material; }
+
+    // Texture coordinates and colours stay.
+    void set_half_size(float half_width, float half_height)
+    {
+        m_quad.m_quad.set_rect(-half_width, half_width, half_height, -half_height);
+    }
+
+    // Positions, texture coordinates and colours of other's first four vertices.
+    void copy_vertices(const c_vertex_buffer& other) { m_quad.m_quad.copy_from(other); }
 
     void layout(c_platform* platform) override { kiln::ui::place(platform, m_position, m_transform); }
     void draw(c_platform* platform) override { m_quad.render(*platform, m_transform); }
@@ -129,6 +141,15 @@ public:
         m_quad.m_quad.set_colour(colour_off());
         if (group)
             group->push_back(this);
+    }
+
+    // A toggle of its own: every press flips it and reports the change.
+    c_ui_element_button_toggle(float x, float y, uint8_t anchor, float half_width, float half_height,
+                               c_material* material, c_ui_font* font, const std::string& caption, uint16_t on_id,
+                               uint16_t off_id)
+        : c_ui_element_button_toggle(x, y, anchor, half_width, half_height, material, font, caption, on_id, off_id,
+                                     nullptr)
+    {
     }
 
     static rgba colour_on() { return rgba(255, 255, 127, 255); }
@@ -215,13 +236,14 @@ public:
         m_text.draw(platform, m_transform);
     }
 
-    // A press or drag elsewhere takes the focus away; a release leaves it.
+    // A press or drag elsewhere takes the focus away; a release leaves it. In the editor a
+    // press on the box is not consumed: it also reaches what lies after the box.
     bool pointer(c_platform*, uint8_t phase, uint16_t, uint16_t, float ui_x, float ui_y, c_ui_callback*) override
     {
         if (phase == pointer_release)
             return false;
         m_focused = kiln::ui::hit(m_position, m_half_width, m_half_height, ui_x, ui_y);
-        return m_focused;
+        return kiln::editor_forms ? false : m_focused;
     }
 
     // The low 8 bits of a code are the character. Control characters are dropped (still
@@ -245,7 +267,8 @@ public:
     }
 };
 
-// Children in the order added. A disabled group hides and silences them all at once.
+// Children in the order added. A disabled group hides and silences them all at once. In the
+// game a child's own switch also counts; in the editor an enabled group reaches every child.
 class c_ui_element_group : public i_ui_element
 {
 public:
@@ -289,15 +312,18 @@ public:
         if (!m_enabled)
             return;
         for (i_ui_element* e : m_children)
-            if (e->m_enabled)
+            if (reaches(e))
                 e->draw(platform);
     }
 
     bool pointer(c_platform* platform, uint8_t phase, uint16_t dx, uint16_t dy, float ui_x, float ui_y,
                  c_ui_callback* callback) override
     {
+        if constexpr (kiln::editor_forms)
+            if (!m_enabled)
+                return false;
         for (i_ui_element* e : m_children)
-            if (e->m_enabled && e->pointer(platform, phase, dx, dy, ui_x, ui_y, callback))
+            if (reaches(e) && e->pointer(platform, phase, dx, dy, ui_x, ui_y, callback))
                 return true;
         return false;
     }
@@ -307,14 +333,19 @@ public:
         if (!m_enabled)
             return false;
         for (i_ui_element* e : m_children)
-            if (e->m_enabled && e->key(platform, code, callback))
+            if (reaches(e) && e->key(platform, code, callback))
                 return true;
         return false;
     }
+
+private:
+    // Whether draw, pointer and key pass to this child.
+    static bool reaches(const i_ui_element* child) { return kiln::editor_forms || child->m_enabled; }
 };
 
 // A slider over 0..65535 along a track 1920 units long, with key marks that a press near the
-// track snaps to and a value marker that is dragged.
+// track snaps to and a value marker that is dragged. The editor shows a second kind of key
+// mark, those of a node's graphic track, in blue; the game leaves that list empty.
 class c_ui_element_timeline : public i_ui_element
 {
 public:
@@ -329,6 +360,7 @@ public:
     c_textured_line m_line;
     c_textured_quad m_value_marker;
     c_textured_quad m_key_marker; // drawn once per mark
+    c_textured_quad m_graphic_key_marker; // drawn once per graphic mark
     c_ui_component_text m_value_text;
     uint16_t m_value = 0;
     bool m_dragging = false;
@@ -336,14 +368,17 @@ public:
     uint16_t m_id;
     c_material* m_p_material; // the track's and both markers'; not owned
     std::vector<unsigned short> m_marks;
+    std::vector<unsigned short> m_graphic_marks;
 
     c_ui_element_timeline(float x, float y, uint8_t anchor, c_material* material, c_ui_font* font, uint16_t id)
         : m_position(x, y, anchor), m_line(-half_length, 0.0f, half_length, 0.0f, 8.0f, material),
           m_value_marker(32.0f, 32.0f, 0.0f, 1.0f, 0.0f, 1.0f, material),
-          m_key_marker(24.0f, 24.0f, 0.0f, 1.0f, 0.0f, 1.0f, material), m_id(id), m_p_material(material)
+          m_key_marker(24.0f, 24.0f, 0.0f, 1.0f, 0.0f, 1.0f, material),
+          m_graphic_key_marker(24.0f, 24.0f, 0.0f, 1.0f, 0.0f, 1.0f, material), m_id(id), m_p_material(material)
     {
         m_value_marker.m_quad.set_colour(255, 0, 0, 255);
         m_key_marker.m_quad.set_colour(255, 128, 0, 255);
+        m_graphic_key_marker.m_quad.set_colour(64, 192, 255, 255);
         kiln::ui::init_text(m_value_text, font, "0");
     }
 
@@ -362,11 +397,8 @@ public:
         transform t = m_transform;
         t.position.x = value_to_x(m_value);
         m_value_marker.render(*platform, t);
-        for (const unsigned short mark : m_marks) {
-            transform k = m_transform;
-            k.position.x = value_to_x(mark);
-            m_key_marker.render(*platform, k);
-        }
+        draw_marks(platform, m_marks, m_key_marker);
+        draw_marks(platform, m_graphic_marks, m_graphic_key_marker);
         m_line.render(*platform, m_transform);
         t.position.y += 48.0f;
         m_value_text.draw(platform, t);
@@ -400,17 +432,13 @@ public:
             m_last_x = ui_x;
             return true;
         }
-        // Snapping to a mark leaves the press to whatever comes after the timeline.
+        // Snapping to a mark leaves the press to whatever comes after the timeline. On equal
+        // distances the earlier mark wins, key marks before graphic marks.
         const int v = x_to_value(ui_x);
         const unsigned short* best = nullptr;
         int best_distance = snap_distance;
-        for (const unsigned short& mark : m_marks) {
-            const int distance = std::abs(v - static_cast<int>(mark));
-            if (distance < best_distance) {
-                best = &mark;
-                best_distance = distance;
-            }
-        }
+        nearest_mark(m_marks, v, best, best_distance);
+        nearest_mark(m_graphic_marks, v, best, best_distance);
         if (best) {
             set_value(*best);
             callback->push_event(m_id);
@@ -419,6 +447,28 @@ public:
     }
 
 private:
+    void draw_marks(c_platform* platform, const std::vector<unsigned short>& marks, const c_textured_quad& marker) const
+    {
+        for (const unsigned short mark : marks) {
+            transform k = m_transform;
+            k.position.x = value_to_x(mark);
+            marker.render(*platform, k);
+        }
+    }
+
+    // An entry replaces the best so far only when it is strictly nearer.
+    static void nearest_mark(const std::vector<unsigned short>& marks, int v, const unsigned short*& best,
+                             int& best_distance)
+    {
+        for (const unsigned short& mark : marks) {
+            const int distance = std::abs(v - static_cast<int>(mark));
+            if (distance < best_distance) {
+                best = &mark;
+                best_distance = distance;
+            }
+        }
+    }
+
     static uint16_t to_value(float v)
     {
         if (!(v > 0.0f))

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test on Debian 12.
-#   tools/dev.sh run    install what is missing, build, start the game
-#   tools/dev.sh test   install what is missing, build with the sanitizers, run every test
+#   tools/dev.sh run [hollowmere|posecraft]   install what is missing, build, start a program
+#                                             (the game when none is named) in its data folder
+#   tools/dev.sh test                         install what is missing, build with the sanitizers,
+#                                             run every test
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,12 +29,13 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-run_game() {
+run_program() {
+    local program=$1
     cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKILN_BUILD_TESTS=OFF -DKILN_BUILD_BENCH=OFF
     cmake --build "$top/build" -j "$jobs"
-    mkdir -p "$top/build/data/hollowmere"
-    cd "$top/build/data/hollowmere"
-    exec "$top/build/hollowmere/hollowmere"
+    mkdir -p "$top/build/data/$program"
+    cd "$top/build/data/$program"
+    exec "$top/build/$program/$program"
 }
 
 run_tests() {
@@ -44,8 +47,15 @@ run_tests() {
     xvfb-run -a -s "-screen 0 1280x1024x24" ctest -j "$jobs" --output-on-failure --timeout 600
 }
 
+usage() { echo "usage: tools/dev.sh run [hollowmere|posecraft] | test" >&2; exit 2; }
+
 case "${1:-}" in
-    run) install_missing; run_game ;;
+    run)
+        program=${2:-hollowmere}
+        case "$program" in hollowmere | posecraft) ;; *) usage ;; esac
+        install_missing
+        run_program "$program"
+        ;;
     test) install_missing; run_tests ;;
-    *) echo "usage: tools/dev.sh run|test" >&2; exit 2 ;;
+    *) usage ;;
 esac

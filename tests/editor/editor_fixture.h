@@ -1,0 +1,116 @@
+#pragma once
+// What the editor's tests share: a working folder of their own (without textures, so a
+// windowless platform never reaches GL when it loads), a scripted clock, and an edit mode that
+// records what reaches it.
+
+#include "h/capplication.h"
+#include "h/ieditstate.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace editor_test
+{
+// The clock a windowless platform reads when a test gives it this function.
+inline uint32_t g_now_ms = 0;
+inline uint32_t scripted_clock() { return g_now_ms; }
+
+class scratch_folder : public testing::Test
+{
+protected:
+    std::filesystem::path m_previous_cwd;
+    std::filesystem::path m_root;
+
+    void SetUp() override
+    {
+        m_previous_cwd = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / "posecraft_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_root = pattern;
+        std::filesystem::current_path(m_root);
+    }
+
+    void TearDown() override
+    {
+        std::filesystem::current_path(m_previous_cwd);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+};
+
+// An edit mode that logs every call, with the ids and phases it receives.
+class c_probe_edit_state : public i_edit_state
+{
+public:
+    std::vector<std::string> m_log;
+
+    explicit c_probe_edit_state(editor_data* data) : i_edit_state(data) {}
+
+    void enter(c_platform&) override { m_log.push_back("enter"); }
+    void leave(c_platform&) override { m_log.push_back("leave"); }
+    void build_ui(c_platform&) override { m_log.push_back("build_ui"); }
+    void render(c_platform&) override { m_log.push_back("render"); }
+    void update(c_platform&) override { m_log.push_back("update"); }
+    void pointer(c_platform&, uint8_t phase, uint16_t dx, uint16_t dy, c_application_data&) override
+    {
+        m_log.push_back("pointer " + std::to_string(phase) + " " + std::to_string(int16_t(dx)) + " " +
+                        std::to_string(int16_t(dy)));
+    }
+    void ui_event(c_platform&, c_application_data&, uint16_t id) override
+    {
+        m_log.push_back("ui_event " + std::to_string(id));
+    }
+
+    std::vector<std::string> take_log()
+    {
+        std::vector<std::string> log;
+        log.swap(m_log);
+        return log;
+    }
+};
+
+// The running editor without a window: the application started on a 640 x 480 platform.
+class editor_fixture : public scratch_folder
+{
+protected:
+    c_application m_application;
+    c_platform m_platform{m_application};
+    c_state_editor* m_p_state = nullptr;
+
+    void SetUp() override
+    {
+        scratch_folder::SetUp();
+        m_platform.set_screen_size(m_application, 640, 480, m_platform);
+        m_application.start(m_platform);
+        m_p_state = static_cast<c_state_editor*>(m_application.m_current.get());
+        ASSERT_NE(m_p_state, nullptr);
+    }
+
+    void TearDown() override
+    {
+        m_application.stop(m_platform);
+        scratch_folder::TearDown();
+    }
+
+    c_application_data& data() { return m_application.m_data; }
+
+    // The platform's cursor sample, in window pixels, as the loop would dispatch it.
+    void cursor(int16_t x, int16_t y)
+    {
+        m_platform.m_previous.x = x;
+        m_platform.m_previous.y = y;
+    }
+
+    // Window pixel of a resolved UI position (the inverse of cursor_to_ui).
+    void to_pixel(float ui_x, float ui_y, int16_t& px, int16_t& py) const
+    {
+        const float w = m_platform.m_width, h = m_platform.m_height, s = m_platform.m_min;
+        px = static_cast<int16_t>((ui_x + 1024.0f * w / s) * s / 2048.0f);
+        py = static_cast<int16_t>((1024.0f * h / s - ui_y) * s / 2048.0f);
+    }
+};
+}
