@@ -320,6 +320,7 @@ struct frame_scene
             a->set_time(route_time);
         scene.update(*m_p_platform);
         scene.render(*m_p_platform);
+        m_p_platform->flush(); // the last batch is submitted too
     }
 
     // Animation nodes drawn a frame: one render packet each.

@@ -44,9 +44,10 @@ struct scene_draw_gl : bmp_test::scratch_folder
         scratch_folder::TearDown();
     }
 
-    // x from the left, y from the top of the window.
+    // x from the left, y from the top of the window; what was drawn reaches OpenGL first.
     rgba pixel(int x, int y)
     {
+        platform.flush();
         uint8_t p[4] = {0, 0, 0, 0};
         glReadBuffer(GL_BACK);
         glReadPixels(x, platform.m_height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
