@@ -153,8 +153,9 @@ void make_question_mark(const c_data_folder& folder)
     green_button(cr);
     cairo_set_line_width(cr, 26);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_arc(cr, 128, 98, 36, pi, pi / 2 + 0.9);
-    cairo_line_to(cr, 128, 150);
+    // Over the top from the left, round to the lower right, then in and down to the stem.
+    cairo_arc(cr, 128, 94, 38, pi, 2 * pi + pi / 2 - 0.55);
+    cairo_line_to(cr, 128, 148);
     cairo_stroke(cr);
     cairo_arc(cr, 128, 190, 15, 0, 2 * pi);
     cairo_fill(cr);
