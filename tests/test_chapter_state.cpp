@@ -4,6 +4,8 @@
 
 #include "test_chapter_fixture.h"
 
+#include "h/cscenecharacter.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -645,4 +647,39 @@ TEST_F(chapter_state, UiIdsAndTheQuitFlag)
         EXPECT_EQ(data.switch_requested, 1);
         EXPECT_EQ(data.next_state, 1);
     }
+}
+
+// The character takes presses on it: a tap on it (which first counts as a tap on nothing there)
+// starts its action, a drag of it is reported each time it moves and never pans the view, and
+// letting go of it is no tap.
+TEST_F(chapter_state, TheCharacterTakesTheGesturesOnIt)
+{
+    c_scene_path_node* a = chapter->scene.find_path_node("a");
+    chapter->scene.character.reset(
+        KILN_NEW c_scene_character(&platform, "anims/grub.xml", test_chapter::level_name, a, a->paths[0], 1, 2.36f, 1360));
+    chapter->scene.camera.width = chapter->scene.camera.target_width = 2048.0f; // room to pan
+    const vec3 at = a->transform.position;
+    int x = 0, y = 0;
+    pixel_of(at, x, y);
+
+    press(x, y);
+    release(x, y);
+    EXPECT_EQ(hooks(), (std::vector<std::string>{"tap nothing", "character tapped"}));
+    EXPECT_EQ(chapter->scene.character->state, c_scene_character::state_action);
+
+    press(x, y);
+    drag(x + 10, y);
+    drag(x + 20, y);
+    drag(x + 30, y);
+    release(x + 30, y);
+    EXPECT_EQ(hooks(), (std::vector<std::string>{"character dragged", "character dragged"}));
+    EXPECT_EQ(chapter->scene.camera.pan_offset, vec3());
+
+    // Away from it the same drag pans.
+    press(400, 100);
+    drag(420, 100);
+    drag(440, 100);
+    release(440, 100);
+    EXPECT_TRUE(hooks().empty());
+    EXPECT_NE(chapter->scene.camera.pan_offset, vec3());
 }

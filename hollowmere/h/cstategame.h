@@ -356,20 +356,19 @@ public:
         if (c_scene_character* character = scene.character.get()) {
             uint32_t result = 0;
             if (character->touch(platform, phase, point, result)) {
-                if (result == 1)
+                // Dragging the character moves the press too: letting go of it is no tap.
+                if (phase == pointer_drag)
+                    add_drag_distance(platform);
+                if (result == c_scene_character::touch_tapped)
                     on_character_tapped(platform, data);
-                else if (result == 2)
+                else if (result == c_scene_character::touch_dragged)
                     on_character_dragged(platform, data);
                 return;
             }
         }
 
         if (phase == pointer_drag) {
-            // The distance from the press at every drag, added up; it stops at its largest
-            // value, so a long drag never wraps round into a tap.
-            const uint32_t moved = static_cast<uint32_t>(std::abs(platform.m_previous.x - press_x) +
-                                                         std::abs(platform.m_previous.y - press_y));
-            drag_distance = static_cast<uint16_t>(std::min<uint32_t>(drag_distance + moved, 65535u));
+            add_drag_distance(platform);
             if (drag_distance >= pan_distance)
                 scene.camera.pan(platform, static_cast<int16_t>(dx), static_cast<int16_t>(dy));
         }
@@ -390,6 +389,15 @@ protected:
     {
         data.persistent.track_event(platform, "gameplay", event, "puzzle_name", puzzle_name(index));
         data.persistent.report_event(platform, event, chapter, puzzle_status());
+    }
+
+    // The distance of the pointer from the press, added up at every drag; it stops at its
+    // largest value, so a long drag never wraps round into a tap.
+    void add_drag_distance(const c_platform& platform)
+    {
+        const uint32_t moved = static_cast<uint32_t>(std::abs(platform.m_previous.x - press_x) +
+                                                     std::abs(platform.m_previous.y - press_y));
+        drag_distance = static_cast<uint16_t>(std::min<uint32_t>(drag_distance + moved, 65535u));
     }
 
     // Every flying collectable one step; those that have arrived leave the screen. One whose
