@@ -57,6 +57,7 @@ public:
     float start_radius = 512.0f; // how near marker 0 it must be dropped
     uint8_t accept_sets = 1;
     uint8_t start_puzzle_on_use = 1; // else a used set only changes the scene
+    uint8_t opening_fade = 0;        // fade in from black at enter, as real chapters do
 
     c_state_game_test(chapter_record* r, uint16_t chapter_number = 1) : c_state_game(chapter_number), record(r) {}
 
@@ -69,6 +70,8 @@ public:
             marker->active = 1;
         icon_material = platform.get_material(icon_texture, false);
         hint_material = platform.get_material(hint_texture, false);
+        if (opening_fade)
+            events.push(KILN_NEW c_game_event_fill_fade_in(0.05f));
     }
 
     void update(c_platform& platform, c_application_data& data) override
