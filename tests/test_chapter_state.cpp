@@ -683,3 +683,24 @@ TEST_F(chapter_state, TheCharacterTakesTheGesturesOnIt)
     EXPECT_TRUE(hooks().empty());
     EXPECT_NE(chapter->scene.camera.pan_offset, vec3());
 }
+
+// A copy on its way to an icon that leaves the bar meanwhile (its puzzle solved by the script)
+// ends its flight once the bar has let the icon go, instead of reading it after its deletion.
+TEST_F(chapter_state, AFlightWhoseIconLeavesTheBarEndsThere)
+{
+    c_ui_puzzle* icon = add_icon(0, 2);
+    tap_world(items[0].position);
+    ASSERT_EQ(chapter->collectables.size(), 1u);
+    hooks();
+    chapter->remove_puzzle_icon(0);
+    ASSERT_EQ(icon->closed, 1);
+    int ticks_run = 0;
+    while (!chapter->collectables.empty() && ticks_run < 600) {
+        ticks(1);
+        ++ticks_run;
+    }
+    EXPECT_TRUE(chapter->puzzle_bar->icons.empty());
+    EXPECT_TRUE(chapter->collectables.empty());
+    EXPECT_LT(ticks_run, 60); // with the icon, not after a full flight
+    EXPECT_EQ(hooks(), std::vector<std::string>{"arrived 0"});
+}
