@@ -55,15 +55,17 @@ public:
     c_xml_document& operator=(const c_xml_document&) = delete;
 
     // A document from a path relative to the working directory. A missing file leaves the
-    // document empty without a word; an unreadable or malformed one also prints a line.
-    void load_file(const std::string& path)
+    // document empty without a word; an unreadable or malformed one also prints a line. True
+    // when the file was read and parsed.
+    bool load_file(const std::string& path)
     {
         clear();
         const c_file::read_status status = c_file::read_whole_file(path, m_text, 1);
         if (status == c_file::read_status::ok)
-            parse_text(static_cast<char*>(m_text.data()), m_text.size() - 1, path);
-        else if (status == c_file::read_status::failed)
+            return parse_text(static_cast<char*>(m_text.data()), m_text.size() - 1, path);
+        if (status == c_file::read_status::failed)
             std::printf("ERROR : file read error : %s\n", path.c_str());
+        return false;
     }
 
     void load_user_file(const std::string& name)
@@ -126,7 +128,7 @@ private:
 
     // text[size] is zero. A text document never holds a zero byte, so one inside the text
     // marks the file as broken rather than ending it early.
-    void parse_text(char* text, uint32_t size, const std::string& name)
+    bool parse_text(char* text, uint32_t size, const std::string& name)
     {
         const char* reason = nullptr;
         if (std::memchr(text, 0, size)) {
@@ -143,6 +145,7 @@ private:
             clear();
             std::printf("ERROR : xml parse error : %s : %s\n", name.c_str(), reason);
         }
+        return reason == nullptr;
     }
 
     c_file_buffer m_user_file_text;

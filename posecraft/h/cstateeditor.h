@@ -41,6 +41,7 @@ public:
 
     static constexpr int top_bar_button_count = 8;
     static constexpr uint16_t autosave_interval = 3000; // update steps
+    static inline const char* const autosave_file_name = "autosave.xml";
 
     // The edit view is set up with 16-bit integer bounds: below 16 or past 8192 it would soon
     // have none that make sense, so zooming stops at these.
@@ -118,6 +119,7 @@ public:
         process_ui_events(platform, data);
         if (m_p_current_edit_state)
             m_p_current_edit_state->update(platform);
+        autosave(platform);
     }
 
     // The edit view's content is drawn after, and over, the UI.
@@ -196,6 +198,21 @@ public:
     }
 
 private:
+    // Every 3001st update step writes the document to "autosave.xml", within that step. An
+    // empty document is not written: the editor starts empty, and the last session's autosave
+    // must not be replaced by nothing. The countdown restarts either way, and after a failed
+    // write too.
+    void autosave(c_platform& platform)
+    {
+        if (m_autosave_countdown != 0) {
+            --m_autosave_countdown;
+            return;
+        }
+        m_autosave_countdown = autosave_interval;
+        if (!m_data.anim_set.empty())
+            m_data.anim_set.save(&platform, autosave_file_name);
+    }
+
     static void trace(const char* what, int value)
     {
         if (!s_p_trace)
