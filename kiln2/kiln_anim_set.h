@@ -95,13 +95,25 @@ public:
             return false;
         }
         store_indices();
-        c_xml_document document;
-        c_xml_serializer s(&document, c_xml_serializer::mode_write);
-        serialize(platform, &document, s);
-        if (write_xml_document(document, path))
+        const std::string text = print_document(platform);
+        if (c_file::write_file_atomic(path, text.data(), text.size()))
             return true;
         std::printf("ERROR : file write error : %s\n", path.c_str());
         return false;
+    }
+
+    // The document as a file holds it, with the indices as they stand: the declaration, then the
+    // five lists, one element per line, indented by tabs, each line ended by one line feed.
+    // RapidXML's printing ends the document with an empty line of its own, which is left out.
+    std::string print_document(c_platform* platform)
+    {
+        c_xml_document document;
+        c_xml_serializer s(&document, c_xml_serializer::mode_write);
+        serialize(platform, &document, s);
+        std::string text = document.print_text();
+        if (text.size() >= 2 && text[text.size() - 1] == '\n' && text[text.size() - 2] == '\n')
+            text.pop_back();
+        return text;
     }
 
     // Every index from the pointers: a graphic's material, a node's graphic, parent and
