@@ -48,7 +48,7 @@ public:
     static constexpr float min_scene_width = 16.0f;
     static constexpr float max_scene_width = 8192.0f;
 
-    // Where pointer events, handled ids and mode switches are written, one line each; null
+    // Where pointer events, keys, handled ids and mode switches are written, one line each; null
     // writes nothing. Scripts that drive the editor from outside use it to pace their steps.
     static inline std::FILE* s_p_trace = nullptr;
 
@@ -145,6 +145,7 @@ public:
     // Only an edit box with the focus takes keys; the modes get none.
     void key(c_platform& platform, uint16_t code, c_application_data&) override
     {
+        trace("key", code);
         m_data.ui.key(&platform, code, this);
     }
 
