@@ -1,13 +1,14 @@
 #pragma once
 // BMP reading: uncompressed 4, 8, 24 and 32-bit images whose pixels follow the two headers
-// directly (offset 54). Rows stay bottom row first, in the layout the texture upload expects.
-// Decoding needs no OpenGL context.
+// directly (offset 54), stored bottom row first. Rows stay in that order, in the layout the
+// texture upload expects. Decoding needs no OpenGL context.
 //
 // The reader opens whatever file a document or a person names, so every size is checked
 // before anything is allocated: a malformed or truncated file is a failed load, never a read
 // past a buffer or an upload of bytes that were not in the file.
 
 #include "kiln2/kiln_debug_heap.h"
+#include "kiln2/kiln_file.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -28,19 +29,22 @@ constexpr int32_t max_extent = 16384;
 
 inline uint16_t read_u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
-inline int32_t read_i32(const uint8_t* p)
+inline uint32_t read_u32(const uint8_t* p)
 {
-    const uint32_t v = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                       (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-    return static_cast<int32_t>(v);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
 }
+
+inline int32_t read_i32(const uint8_t* p) { return static_cast<int32_t>(read_u32(p)); }
 
 // The fields of the two headers that the reader uses.
 struct header
 {
+    uint32_t pixel_offset = 0;
     int32_t width = 0;
     int32_t height = 0;
     uint16_t bit_count = 0;
+    uint32_t compression = 0;
 };
 
 // False when the file is shorter than the two headers.
@@ -49,9 +53,11 @@ inline bool read_header(std::FILE* file, header& out)
     uint8_t bytes[header_size];
     if (std::fread(bytes, 1, sizeof(bytes), file) != sizeof(bytes))
         return false;
+    out.pixel_offset = read_u32(bytes + 10);
     out.width = read_i32(bytes + 18);
     out.height = read_i32(bytes + 22);
     out.bit_count = read_u16(bytes + 28);
+    out.compression = read_u32(bytes + 30);
     return true;
 }
 
@@ -67,22 +73,71 @@ inline long remaining_bytes(std::FILE* file)
     return end - here;
 }
 
-class c_file
+// What a file that passed the checks holds: its layout and the bytes of pixel data to read.
+struct layout
 {
-public:
-    explicit c_file(const std::string& path) : m_p_file(std::fopen(path.c_str(), "rb")) {}
-    c_file(const c_file&) = delete;
-    c_file& operator=(const c_file&) = delete;
-    ~c_file()
-    {
-        if (m_p_file)
-            std::fclose(m_p_file);
-    }
-    std::FILE* get() const { return m_p_file; }
-
-private:
-    std::FILE* m_p_file;
+    uint8_t channels = 0;
+    uint32_t stride = 0;
+    uint64_t file_bytes = 0;
 };
+
+// The one judgement of a file, shared by the reader and read_bitmap_size so that they never
+// disagree. Reads the headers and measures the rest of the file, never the pixels. Empty when
+// the file is accepted, else the reason it is not. Only the forms the reader decodes right
+// pass: any other would come out as wrong pixels without a word.
+inline std::string check(std::FILE* file, header& h, layout& out)
+{
+    if (!read_header(file, h))
+        return "shorter than its headers";
+    switch (h.bit_count) {
+    case 4:
+        out.channels = 1;
+        break;
+    case 8:
+        out.channels = 2;
+        break;
+    case 24:
+        out.channels = 3;
+        break;
+    case 32:
+        out.channels = 4;
+        break;
+    default:
+        return "unsupported bit count " + std::to_string(h.bit_count);
+    }
+    if (h.compression != 0)
+        return "compressed pixels (compression " + std::to_string(h.compression) + ")";
+    // A larger header or a colour table puts the pixels elsewhere.
+    if (h.pixel_offset != header_size)
+        return "pixel data at offset " + std::to_string(h.pixel_offset) + ", not 54";
+    if (h.height < 0)
+        return "top-down rows";
+    // Absurd sizes are refused before any allocation.
+    if (h.width <= 0 || h.height <= 0 || h.width > max_extent || h.height > max_extent)
+        return "unsupported size " + std::to_string(h.width) + " x " + std::to_string(h.height);
+
+    const uint64_t count = uint64_t(h.width) * uint64_t(h.height);
+    const uint64_t stride = ((uint64_t(h.bit_count) * uint64_t(h.width) + 31) >> 5) << 2;
+    out.stride = static_cast<uint32_t>(stride);
+    switch (out.channels) {
+    case 1:
+        out.file_bytes = (count + 1) / 2; // an odd count still needs the last pixel's byte
+        break;
+    case 2:
+        out.file_bytes = count;
+        break;
+    case 3:
+        out.file_bytes = stride * uint64_t(h.height);
+        break;
+    default:
+        out.file_bytes = count * 4;
+        break;
+    }
+    const long available = remaining_bytes(file);
+    if (available < 0 || uint64_t(available) < out.file_bytes)
+        return "shorter than its pixels";
+    return std::string();
+}
 }
 
 class c_bitmap
@@ -109,15 +164,21 @@ public:
     c_bitmap& operator=(const c_bitmap&) = delete;
     ~c_bitmap() { release(); }
 
+    // Why the last load refused its file ("compressed pixels (compression 1)" and the like);
+    // empty after a success and when the file could not be opened at all.
+    std::string m_error;
+
     // False when the file cannot be opened or is not a bitmap this reader accepts; the
     // bitmap is then left empty.
     bool load(const std::string& path)
     {
         release();
-        kiln::bitmap_detail::c_file file(path);
-        if (!file.get())
+        m_error.clear();
+        c_file file;
+        c_file::read_status status;
+        if (!file.open_for_reading(path, status))
             return false;
-        if (!read(file.get())) {
+        if (!read(file.stream())) {
             release();
             return false;
         }
@@ -156,62 +217,27 @@ private:
     {
         using namespace kiln::bitmap_detail;
         header h;
-        if (!read_header(file, h))
+        layout l;
+        m_error = check(file, h, l);
+        if (!m_error.empty())
             return false;
-        // Negative heights (top-down rows) and absurd sizes are refused before any allocation.
-        if (h.width <= 0 || h.height <= 0 || h.width > max_extent || h.height > max_extent)
-            return false;
-
-        uint8_t channels = channels_none;
-        switch (h.bit_count) {
-        case 4:
-            channels = channels_4_bit;
-            break;
-        case 8:
-            channels = channels_8_bit;
-            break;
-        case 24:
-            channels = channels_rgb;
-            break;
-        case 32:
-            channels = channels_rgba;
-            break;
-        default:
-            return false; // unsupported: the texture draws in its vertex colours
-        }
-
-        const uint64_t count = uint64_t(h.width) * uint64_t(h.height);
-        const uint64_t stride = ((uint64_t(h.bit_count) * uint64_t(h.width) + 31) >> 5) << 2;
-        uint64_t file_bytes = 0;
-        switch (channels) {
-        case channels_4_bit:
-            file_bytes = (count + 1) / 2; // an odd count still needs the last pixel's byte
-            break;
-        case channels_8_bit:
-            file_bytes = count;
-            break;
-        case channels_rgb:
-            file_bytes = stride * uint64_t(h.height);
-            break;
-        default:
-            file_bytes = count * 4;
-            break;
-        }
-        const long available = remaining_bytes(file);
-        if (available < 0 || uint64_t(available) < file_bytes)
-            return false;
-
         m_width = static_cast<uint16_t>(h.width);
         m_height = static_cast<uint16_t>(h.height);
-        m_stride = static_cast<uint32_t>(stride);
-        m_channels = channels;
+        m_stride = l.stride;
+        m_channels = l.channels;
+        const uint64_t file_bytes = l.file_bytes;
+        const uint8_t channels = l.channels;
         m_p_pixels = KILN_NEW uint8_t[get_pixel_bytes()];
 
-        if (channels == channels_4_bit)
-            return read_4_bit(file, std::size_t(file_bytes));
         // The file may have shrunk since it was measured.
-        if (std::fread(m_p_pixels, 1, std::size_t(file_bytes), file) != file_bytes)
+        const bool whole = channels == channels_4_bit ? read_4_bit(file, std::size_t(file_bytes))
+                                                      : std::fread(m_p_pixels, 1, std::size_t(file_bytes), file) == file_bytes;
+        if (!whole) {
+            m_error = "shorter than its pixels";
             return false;
+        }
+        if (channels == channels_4_bit)
+            return true;
         if (channels == channels_rgb)
             swap_rgb();
         else if (channels == channels_rgba)
@@ -273,15 +299,17 @@ private:
     }
 };
 
-// Reads only the headers of "textures/" + name. False, with the outputs unchanged, when the
-// file cannot be opened or is shorter than its headers.
+// The size of "textures/" + name from its headers, without reading its pixels. False, with the
+// outputs unchanged, for every file that c_bitmap::load refuses.
 inline bool read_bitmap_size(const std::string& name, uint16_t& width, uint16_t& height)
 {
-    kiln::bitmap_detail::c_file file("textures/" + name);
-    if (!file.get())
+    c_file file;
+    c_file::read_status status;
+    if (!file.open_for_reading("textures/" + name, status))
         return false;
     kiln::bitmap_detail::header h;
-    if (!kiln::bitmap_detail::read_header(file.get(), h))
+    kiln::bitmap_detail::layout l;
+    if (!kiln::bitmap_detail::check(file.stream(), h, l).empty())
         return false;
     width = static_cast<uint16_t>(h.width);
     height = static_cast<uint16_t>(h.height);

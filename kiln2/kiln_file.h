@@ -11,7 +11,9 @@
 #include <string>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,14 +112,68 @@ public:
         return m_p_stream && fstat(fileno(m_p_stream), &st) == 0 && S_ISREG(st.st_mode);
     }
 
+    // Opens a regular file for reading and never blocks doing so. A FIFO would wait in open for
+    // a writer and a device may do anything on open, so the type is checked before the open
+    // and again on what was opened (the name may have changed in between), and the open itself
+    // does not wait.
+    static int open_regular_file(const std::string& path, read_status& status)
+    {
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0) {
+            status = errno == ENOENT || errno == ENOTDIR ? read_status::missing : read_status::failed;
+            return -1;
+        }
+        status = read_status::failed;
+        if (!S_ISREG(st.st_mode))
+            return -1;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                status = read_status::missing;
+            return -1;
+        }
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return -1;
+        }
+        status = read_status::ok;
+        return fd;
+    }
+
+    // The stdio form of open_regular_file, for binary reading.
+    bool open_for_reading(const std::string& path, read_status& status)
+    {
+        close();
+        const int fd = open_regular_file(path, status);
+        if (fd < 0)
+            return false;
+        m_p_stream = ::fdopen(fd, "rb");
+        if (!m_p_stream) {
+            ::close(fd);
+            status = read_status::failed;
+        }
+        return m_p_stream != nullptr;
+    }
+
+    std::FILE* stream() const { return m_p_stream; }
+
+    // Hands the stream over to the caller, who closes it.
+    std::FILE* release_stream()
+    {
+        std::FILE* stream = m_p_stream;
+        m_p_stream = nullptr;
+        return stream;
+    }
+
     // Reads a whole regular file into out, with `extra` zero bytes after its content (a
     // terminator for text parsed in place). out is left as it was unless the file could be
     // opened; a short read leaves it empty.
     static read_status read_whole_file(const std::string& path, c_file_buffer& out, uint32_t extra)
     {
         c_file f;
-        if (!f.open(path, "rb"))
-            return errno == ENOENT || errno == ENOTDIR ? read_status::missing : read_status::failed;
+        read_status status = read_status::failed;
+        if (!f.open_for_reading(path, status))
+            return status;
         struct stat st;
         if (fstat(fileno(f.m_p_stream), &st) != 0 || !S_ISREG(st.st_mode))
             return read_status::failed;
@@ -184,17 +240,108 @@ public:
     // Writes a temporary file beside path, checks every write and the close, flushes it to disk
     // and only then renames it over path. On any failure path keeps its old content, the
     // temporary file is removed and the result is false.
+    //
+    // Saves into one folder take turns under a lock on the folder, so the temporary file can
+    // have one fixed name, path + ".tmp": a save killed half way leaves at most that one file,
+    // and the next save writes it anew and renames it away. Where the folder cannot be locked
+    // (some network file systems), each save writes a temporary of its own instead, so two
+    // programs saving at once still never write into one file.
     static bool write_file_atomic(const std::string& path, const void* data, size_t size)
+    {
+        const int folder = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const lock_result lock = lock_folder(folder);
+        bool ok = lock != lock_result::busy;
+        if (ok) {
+            if (lock == lock_result::locked)
+                remove_stale_temporaries(path);
+            ok = write_and_rename(path, lock == lock_result::locked, data, size);
+        }
+        // The rename itself is made durable; not every file system supports it, so it is best
+        // effort. Closing the folder releases the lock.
+        if (folder >= 0) {
+            if (ok)
+                ::fsync(folder);
+            ::close(folder);
+        }
+        return ok;
+    }
+
+    // How long a save waits for another one into the same folder before it gives up.
+    static constexpr int folder_lock_wait_ms = 5000;
+
+private:
+    enum class lock_result
+    {
+        locked,
+        unlocked, // no lock to be had here: saves go on without one
+        busy,     // another save held it for too long
+    };
+
+    static std::string folder_of(const std::string& path)
+    {
+        const size_t slash = path.rfind('/');
+        return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    }
+
+    static lock_result lock_folder(int folder)
+    {
+        if (folder < 0)
+            return lock_result::unlocked;
+        for (int waited = 0;; ++waited) {
+            if (::flock(folder, LOCK_EX | LOCK_NB) == 0)
+                return lock_result::locked;
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return lock_result::unlocked;
+            if (waited >= folder_lock_wait_ms)
+                return lock_result::busy;
+            ::usleep(1000);
+        }
+    }
+
+    // Temporaries named path + ".tmp<pid>_<n>", which saves of earlier versions left behind
+    // when they were killed, and which nothing else would ever remove.
+    static void remove_stale_temporaries(const std::string& path)
+    {
+        const size_t slash = path.rfind('/');
+        const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp";
+        DIR* dir = ::opendir(folder_of(path).c_str());
+        if (!dir)
+            return;
+        while (const dirent* entry = ::readdir(dir)) {
+            const char* name = entry->d_name;
+            if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0)
+                continue;
+            const char* p = name + prefix.size();
+            const char* digits = p;
+            while (*p >= '0' && *p <= '9')
+                ++p;
+            if (p == digits || *p != '_')
+                continue;
+            digits = ++p;
+            while (*p >= '0' && *p <= '9')
+                ++p;
+            if (p == digits || *p != '\0')
+                continue;
+            ::unlinkat(::dirfd(dir), name, 0);
+        }
+        ::closedir(dir);
+    }
+
+    static bool write_and_rename(const std::string& path, bool locked, const void* data, size_t size)
     {
         std::string temp;
         int fd = -1;
-        // A unique name: two programs saving the same file never write into one temporary.
-        static unsigned s_counter = 0;
-        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-            temp = path + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(s_counter++);
-            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0 && errno != EEXIST)
-                return false;
+        if (locked) {
+            temp = path + ".tmp";
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        } else {
+            static unsigned s_counter = 0;
+            for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+                temp = path + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(s_counter++);
+                fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
+                if (fd < 0 && errno != EEXIST)
+                    break;
+            }
         }
         if (fd < 0)
             return false;
@@ -216,25 +363,9 @@ public:
         ok = ok && ::fsync(fd) == 0;
         ok = ::close(fd) == 0 && ok;
         ok = ok && m_rename(temp.c_str(), path.c_str()) == 0;
-        if (!ok) {
+        if (!ok)
             ::unlink(temp.c_str());
-            return false;
-        }
-        sync_folder_of(path);
-        return true;
-    }
-
-private:
-    // Makes the rename itself durable; not every file system supports it, so it is best effort.
-    static void sync_folder_of(const std::string& path)
-    {
-        const size_t slash = path.rfind('/');
-        const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
+        return ok;
     }
 
     FILE* m_p_stream = nullptr;

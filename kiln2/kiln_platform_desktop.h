@@ -6,6 +6,7 @@
 #include "kiln2/kiln_assert.h"
 #include "kiln2/kiln_flavour.h"
 #include "kiln2/kiln_platform_base.h"
+#include "kiln2/kiln_quad_batch.h"
 #include "kiln2/kiln_render.h"
 #include "kiln2/kiln_sound_engine.h"
 #include "kiln2/kiln_texture.h"
@@ -17,9 +18,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <list>
 #include <string>
 #include <thread>
@@ -71,6 +74,9 @@ public:
     i_sound_engine* m_p_sound_engine = nullptr;
     // Where the loop reads the time; tests give their own clock.
     uint32_t (*m_p_clock)() = ::get_time_ms;
+    // Where the loop waits for the next tick (see pace_frame); tests give their own. Set when
+    // the window opens: a platform never started waits only when a test gives it a way to.
+    void (*m_p_sleep)(uint32_t ms) = nullptr;
 
     c_platform() = default;
     // The editor's platform is built with the machine it runs and keeps it for its life.
@@ -160,6 +166,9 @@ public:
         // The editor makes no sound.
         if constexpr (!kiln::editor_forms)
             m_p_sound_engine = c_sdl_sound_engine::create();
+        install_quit_signals();
+        if (!m_p_sleep)
+            m_p_sleep = [](uint32_t ms) { sleep_ms(static_cast<int>(ms)); };
     }
 
     // Everything between init and the first frame.
@@ -201,7 +210,25 @@ public:
             clear_screen();
             machine.render(*this);
             swap_buffers();
+            pace_frame();
         }
+    }
+
+    // A display that does not hold the swap (a virtual screen, a driver with vsync forced off)
+    // would let the loop draw hundreds of frames a second, most of them without an update
+    // between them. A frame that ends in the same tick its updates ran in therefore sleeps until
+    // the next tick begins, so there are never more frames than ticks. A display that does hold
+    // the swap ends every frame in a later tick, and then nothing sleeps.
+    void pace_frame()
+    {
+        if (!m_p_sleep)
+            return;
+        // The tick count is the 32-bit product of the milliseconds and 60, over 1000: the next
+        // tick begins once the product has grown past the next multiple of 1000.
+        const uint32_t product = get_time_ms() * 60u;
+        if (product / 1000u != m_last_tick)
+            return;
+        m_p_sleep((1000u - product % 1000u + 59u) / 60u);
     }
 
     // Everything after the last frame.
@@ -214,6 +241,7 @@ public:
             m_p_sound_engine->drop();
             m_p_sound_engine = nullptr;
         }
+        m_batch.discard();
         if (m_p_window) {
             glfwDestroyWindow(m_p_window);
             m_p_window = nullptr;
@@ -224,7 +252,7 @@ public:
     // The quit key pressed since the last test, or the window closed.
     bool should_quit() const
     {
-        if (!m_p_window)
+        if (!m_p_window || quit_signalled())
             return true;
         return glfwGetKey(m_p_window, quit_key) == GLFW_PRESS || glfwWindowShouldClose(m_p_window);
     }
@@ -247,6 +275,7 @@ public:
     {
         if (!m_p_window)
             return;
+        flush();
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -257,6 +286,7 @@ public:
     {
         if (!m_p_window)
             return;
+        flush();
         glfwSwapBuffers(m_p_window);
         glfwPollEvents();
     }
@@ -289,22 +319,32 @@ public:
 
     std::string get_platform_name() const { return "linux"; }
 
-    // Drawing: a platform without a window draws nothing.
+    // Drawing: a platform without a window draws nothing. Quads wait in the batch until the
+    // state changes or the picture is needed; code that reads pixels or calls OpenGL itself
+    // calls flush first.
     void bind_material(const c_material* material)
     {
         if (m_p_window)
-            kiln::render::bind_material(material);
+            m_batch.bind(material);
     }
     void set_vertex_buffer(const c_vertex_buffer* buffer) { m_p_vertex_buffer = buffer; }
     void draw(const transform& t, uint16_t count)
     {
         if (m_p_window && m_p_vertex_buffer)
-            kiln::render::draw(*m_p_vertex_buffer, t, count);
+            m_batch.add(*m_p_vertex_buffer, t, count);
     }
     void set_view(int16_t left, int16_t right, int16_t top, int16_t bottom, float x, float y)
     {
+        if (!m_p_window)
+            return;
+        flush();
+        kiln::render::set_view(left, right, top, bottom, x, y);
+    }
+    // Everything drawn so far reaches OpenGL.
+    void flush()
+    {
         if (m_p_window)
-            kiln::render::set_view(left, right, top, bottom, x, y);
+            m_batch.flush();
     }
     void set_view_contain(float half_extent, float x, float y)
     {
@@ -318,6 +358,27 @@ public:
     }
 
     GLFWwindow* get_window() const { return m_p_window; }
+
+    // SIGINT (Ctrl+C in a terminal) and SIGTERM (kill) end the program as closing its window
+    // does: the loop stops at the top of the next frame, the application stops and saves. A
+    // second signal while it stops ends the process at once, as without a handler. A signal
+    // ignored when the program started (a background job of a shell) stays ignored.
+    static void install_quit_signals()
+    {
+        for (const int number : {SIGINT, SIGTERM}) {
+            struct sigaction previous;
+            if (sigaction(number, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN)
+                continue;
+            struct sigaction action;
+            std::memset(&action, 0, sizeof(action));
+            action.sa_handler = on_quit_signal;
+            sigemptyset(&action.sa_mask);
+            action.sa_flags = SA_RESTART | SA_RESETHAND;
+            sigaction(number, &action, nullptr);
+        }
+    }
+
+    static bool quit_signalled() { return s_quit_signal != 0; }
 
     void on_key(int key, int action) override
     {
@@ -356,8 +417,12 @@ private:
     static constexpr uint32_t loading_slice_ms = 15;
 
     GLFWwindow* m_p_window = nullptr;
+    c_quad_batch m_batch;
 
     static inline c_platform* s_p_platform = nullptr;
+    static inline volatile std::sig_atomic_t s_quit_signal = 0;
+
+    static void on_quit_signal(int number) { s_quit_signal = number; }
 
     static uint16_t clamp_extent(int v) { return static_cast<uint16_t>(std::clamp(v, 1, 0xffff)); }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The OpenGL side of the platform's drawing operations: binding a material, drawing a vertex
-// buffer as immediate-mode quads under a transform, and the orthographic view. The platform
-// calls these only once its window and context exist.
+// The OpenGL side of the platform's drawing operations: the orthographic view, and binding a
+// material and drawing a vertex buffer as immediate-mode quads under a transform, one call each.
+// The platform draws through its quad batch (kiln_quad_batch.h); the one-call forms stay as
+// the plain drawing the batch is measured and checked against. All of it needs a current
+// context.
 
 #include "kiln2/kiln_assert.h"
 #include "kiln2/kiln_texture.h"

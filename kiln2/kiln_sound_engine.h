@@ -4,10 +4,12 @@
 // runs silent.
 
 #include "kiln2/kiln_debug_heap.h"
+#include "kiln2/kiln_file.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -44,6 +46,9 @@ public:
     // Null when no audio device can be opened.
     static i_sound_engine* create()
     {
+        // SDL would otherwise turn SIGINT and SIGTERM into quit events that nobody reads; the
+        // platform handles the two itself.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return nullptr;
         if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
@@ -127,8 +132,26 @@ private:
         auto it = m_chunks.find(path);
         if (it != m_chunks.end())
             return it->second;
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        Mix_Chunk* chunk = load_regular_file(path);
         m_chunks.emplace(path, chunk);
         return chunk;
+    }
+
+    // The library is handed an open regular file, never a name: a FIFO or a device named like a
+    // sound would block it or feed it without end.
+    static Mix_Chunk* load_regular_file(const std::string& path)
+    {
+        c_file file;
+        c_file::read_status status;
+        if (!file.open_for_reading(path, status)) {
+            if (status == c_file::read_status::failed)
+                std::printf("ERROR : file read error : %s\n", path.c_str());
+            return nullptr;
+        }
+        SDL_RWops* source = SDL_RWFromFP(file.stream(), SDL_TRUE);
+        if (!source)
+            return nullptr;
+        file.release_stream(); // closed by the library with its source
+        return Mix_LoadWAV_RW(source, 1);
     }
 };

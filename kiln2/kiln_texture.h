@@ -56,7 +56,11 @@ inline void c_texture::load()
 {
     c_bitmap bitmap;
     if (!bitmap.load("textures/" + m_name)) {
-        std::printf("ERROR : file read error : %s\n", m_name.c_str());
+        // A file in a form the reader does not take says why.
+        if (bitmap.m_error.empty())
+            std::printf("ERROR : file read error : %s\n", m_name.c_str());
+        else
+            std::printf("ERROR : file read error : %s : %s\n", m_name.c_str(), bitmap.m_error.c_str());
         return;
     }
     if constexpr (kiln::editor_forms)

@@ -54,6 +54,16 @@ public:
     c_xml_document(const c_xml_document&) = delete;
     c_xml_document& operator=(const c_xml_document&) = delete;
 
+    // Empties the document; every node and attribute of it is gone.
+    void clear()
+    {
+        ++m_generation;
+        rapidxml::xml_document<char>::clear();
+    }
+
+    // Changes whenever the document is emptied, so that a reader keeping a node of it can tell.
+    uint32_t generation() const { return m_generation; }
+
     // A document from a path relative to the working directory. A missing file leaves the
     // document empty without a word; an unreadable or malformed one also prints a line. True
     // when the file was read and parsed.
@@ -127,16 +137,22 @@ private:
     };
 
     // text[size] is zero. A text document never holds a zero byte, so one inside the text
-    // marks the file as broken rather than ending it early.
+    // marks the file as broken rather than ending it early. A character reference can also
+    // spell one (&#0;); it is refused the same way, or a string holding it would be written back
+    // as a file that no longer loads.
     bool parse_text(char* text, uint32_t size, const std::string& name)
     {
         const char* reason = nullptr;
         if (std::memchr(text, 0, size)) {
             reason = "unexpected zero byte";
         } else {
+            // Only texts with a character reference need the search after the parse.
+            const bool has_references = std::strstr(text, "&#") != nullptr;
             parse_stack_guard guard(stack_position(__builtin_frame_address(0)));
             try {
                 parse<0>(text);
+                if (has_references && holds_zero_character())
+                    reason = "character reference to zero";
             } catch (const c_xml_parse_error& e) {
                 reason = e.m_what;
             }
@@ -148,8 +164,32 @@ private:
         return reason == nullptr;
     }
 
+    // Every value of every node and attribute, walked without recursion: a deep document
+    // must not exhaust the stack here either.
+    bool holds_zero_character() const
+    {
+        const xml_node* node = first_node();
+        while (node) {
+            if (std::memchr(node->value(), 0, node->value_size()))
+                return true;
+            for (const xml_attribute* a = node->first_attribute(); a; a = a->next_attribute())
+                if (std::memchr(a->value(), 0, a->value_size()))
+                    return true;
+            if (node->first_node()) {
+                node = node->first_node();
+                continue;
+            }
+            while (node && !node->next_sibling())
+                node = node->parent() == this ? nullptr : node->parent();
+            if (node)
+                node = node->next_sibling();
+        }
+        return false;
+    }
+
     c_file_buffer m_user_file_text;
     c_file_buffer m_text;
+    uint32_t m_generation = 0;
 };
 
 // Prints the document over path (relative to the working directory), atomically. False when the

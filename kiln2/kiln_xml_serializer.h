@@ -18,6 +18,7 @@
 #include "kiln2/kiln_xml_parse.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cfloat>
 #include <climits>
 #include <clocale>
@@ -42,6 +43,14 @@ public:
     uint8_t m_mode;
     c_xml_document* m_p_document;
 
+private:
+    // Where find_text found its last attribute.
+    xml_node* m_p_last_node = nullptr;
+    xml_attribute* m_p_last_attribute = nullptr;
+    uint32_t m_last_generation = 0;
+
+public:
+
     c_xml_serializer(c_xml_document* document, uint8_t mode) : m_mode(mode), m_p_document(document)
     {
         KILN_ASSERT(document);
@@ -62,8 +71,12 @@ public:
     {
         KILN_ASSERT(node);
         if (is_writing()) {
-            char* text = m_p_document->allocate_string(value.c_str(), value.size() + 1);
-            append_attribute(node, name, text, value.size());
+            // Cut at the first zero: a document holding one could not be read back.
+            const size_t size = std::min(value.size(), std::strlen(value.c_str()));
+            char* text = m_p_document->allocate_string(nullptr, size + 1);
+            std::memcpy(text, value.data(), size);
+            text[size] = '\0';
+            append_attribute(node, name, text, size);
         } else {
             size_t size = 0;
             const char* text = find_text(node, name, &size);
@@ -92,9 +105,10 @@ public:
             KILN_ASSERT(length > 0 && static_cast<size_t>(length) < sizeof(text));
             append_attribute(node, name, m_p_document->allocate_string(text, length + 1), length);
         } else {
-            const char* text = find_text(node, name);
+            size_t size = 0;
+            const char* text = find_text(node, name, &size);
             if constexpr (std::is_floating_point_v<T>) {
-                value = text ? read_float(text) : 0.0f;
+                value = text ? read_float(text, text + size) : 0.0f;
             } else {
                 const long long number = text ? read_integer(text) : 0;
                 value = static_cast<T>(static_cast<unsigned long long>(number));
@@ -273,75 +287,49 @@ private:
     }
 
     // atof's reading in the C locale, exact to the last bit. Plain decimal texts (all that the
-    // engine writes) take a fast path: up to 19 significant digits and a power of ten within
-    // 10^22 are exact doubles, so one multiplication or division rounds correctly, and the
-    // rounding to float is then correct too unless the double fell exactly halfway between two
-    // floats. Everything else (that case, hexadecimal, "inf", long or extreme texts) goes to
-    // strtof.
-    static float read_float(const char* text)
+    // engine writes) go to std::from_chars, which rounds correctly as strtof does and knows no
+    // locale; a leading '+' is skipped for it. Everything else (hexadecimal, "inf" and "nan",
+    // texts whose value leaves the float range, where strtof saturates, and no number at all)
+    // goes to strtof itself. text[0, end) is the value; text[end] is a zero.
+    static float read_float(const char* text, const char* end)
     {
-        static const double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         const char* p = text;
         while (is_c_space(*p))
             ++p;
-        const bool negative = *p == '-';
-        if (*p == '-' || *p == '+')
-            ++p;
-        // Leading zeros count as digits too; the texts that need more than 19 go to strtof.
-        uint64_t mantissa = 0;
-        const char* first = p;
-        for (; is_digit(*p); ++p)
-            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-        long digits = p - first;
-        int exponent = 0;
-        if (*p == '.') {
-            const char* fraction = ++p;
-            for (; is_digit(*p); ++p)
-                mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-            digits += p - fraction;
-            exponent = -static_cast<int>(std::min<long>(p - fraction, 1000));
-        }
-        const bool any_digit = digits > 0;
-        const bool too_long = digits > 19;
-        if (any_digit && (*p == 'e' || *p == 'E')) {
-            const char* q = p + 1;
-            const bool negative_exponent = *q == '-';
-            if (*q == '-' || *q == '+')
-                ++q;
-            if (*q >= '0' && *q <= '9') {
-                int e = 0;
-                for (; *q >= '0' && *q <= '9'; ++q)
-                    e = e < 10000 ? e * 10 + (*q - '0') : e;
-                exponent += negative_exponent ? -e : e;
-                p = q;
-            }
-        }
-        if (any_digit && !too_long && *p != 'x' && *p != 'X' && mantissa <= (1ull << 53) &&
-            exponent >= -22 && exponent <= 22) {
-            if (mantissa == 0)
-                return negative ? -0.0f : 0.0f;
-            const double m = static_cast<double>(mantissa);
-            const double d = exponent < 0 ? m / powers_of_ten[-exponent] : m * powers_of_ten[exponent];
-            uint64_t bits;
-            std::memcpy(&bits, &d, sizeof(bits));
-            const uint64_t below_float = bits & ((1ull << 29) - 1);
-            if (d >= FLT_MIN && d <= FLT_MAX && below_float != (1ull << 28)) {
-                const float f = static_cast<float>(d);
-                return negative ? -f : f;
-            }
+        const char* number = *p == '+' ? p + 1 : p;
+        const char* digits = *number == '-' && number == p ? number + 1 : number;
+        const bool plain = (is_digit(*digits) && !(digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))) ||
+                           (*digits == '.' && is_digit(digits[1]));
+        if (plain) {
+            float value = 0.0f;
+            const std::from_chars_result r = std::from_chars(number, end, value);
+            if (r.ec == std::errc())
+                return value;
         }
         return strtof_l(text, nullptr, c_locale());
     }
 
     // The attribute, else the text of the first child element of that name; null when neither.
-    static const char* find_text(xml_node* node, const char* name, size_t* size = nullptr)
+    // Fields are read in the order they were written, so the attribute after the one found last
+    // is tried first.
+    const char* find_text(xml_node* node, const char* name, size_t* size = nullptr)
     {
         const size_t name_size = std::strlen(name);
-        const rapidxml::xml_base<char>* found = node->first_attribute(name, name_size);
+        const rapidxml::xml_base<char>* found = nullptr;
+        if (m_p_last_node == node && m_p_last_attribute && m_last_generation == m_p_document->generation()) {
+            xml_attribute* next = m_p_last_attribute->next_attribute();
+            if (next && next->name_size() == name_size && std::memcmp(next->name(), name, name_size) == 0)
+                found = next;
+        }
         if (!found)
+            found = node->first_attribute(name, name_size);
+        if (found) {
+            m_p_last_node = node;
+            m_last_generation = m_p_document->generation();
+            m_p_last_attribute = static_cast<xml_attribute*>(const_cast<rapidxml::xml_base<char>*>(found));
+        } else {
             found = node->first_node(name, name_size);
+        }
         if (!found)
             return nullptr;
         if (size)

@@ -47,8 +47,6 @@ TEST_F(bitmap_reader, ValidLayouts)
         {"4-bit odd count", make_bmp(3, 1, 4, {0x21, 0xf3}), 1, 3, 1, 4, {1, 2, 3}},
         {"32-bit byte swap", make_bmp(2, 1, 32, {10, 20, 30, 40, 1, 2, 3, 4}), 4, 2, 1, 8,
          {30, 20, 10, 40, 3, 2, 1, 4}},
-        // The header's pixel offset is not followed: pixels always start at byte 54.
-        {"offset field ignored", make_bmp(1, 1, 32, {10, 20, 30, 40}, 138), 4, 1, 1, 4, {30, 20, 10, 40}},
         {"trailing bytes ignored", make_bmp(1, 1, 24, {1, 2, 3, 0, 99, 99}), 3, 1, 1, 4, {3, 2, 1, 0}},
     };
     for (const row& r : rows) {
@@ -77,45 +75,67 @@ TEST_F(bitmap_reader, WidestRowDoesNotWrap)
     EXPECT_EQ(b.m_p_pixels[row.size() - 4], 7);
 }
 
+// Every refused file loads as nothing and says why; read_bitmap_size refuses it too, leaving
+// its outputs as they were.
 TEST_F(bitmap_reader, MalformedFilesLoadAsUnreadable)
 {
     struct row
     {
         const char* name;
         std::vector<uint8_t> file;
+        const char* reason;
     };
     std::vector<uint8_t> header_only = make_bmp(4, 4, 24, {});
     std::vector<uint8_t> short_header(header_only.begin(), header_only.begin() + 40);
+    std::vector<uint8_t> rle8 = make_bmp(2, 1, 8, {2, 7, 0, 1});
+    rle8[30] = 1; // compression: RLE8
+    std::vector<uint8_t> bitfields = make_bmp(1, 1, 32, {1, 2, 3, 4});
+    bitfields[30] = 3;
+    const char* too_short = "shorter than its pixels";
     const row rows[] = {
-        {"24-bit missing its last byte", make_bmp(2, 2, 24, std::vector<uint8_t>(15, 1))},
-        {"32-bit missing a pixel", make_bmp(2, 2, 32, std::vector<uint8_t>(12, 1))},
-        {"8-bit missing a pixel", make_bmp(3, 3, 8, std::vector<uint8_t>(8, 1))},
-        {"4-bit odd count without its last byte", make_bmp(3, 1, 4, {0x21})},
-        {"headers only", header_only},
-        {"shorter than the headers", short_header},
-        {"empty file", {}},
-        {"negative height (top-down rows)", make_bmp(2, -2, 24, std::vector<uint8_t>(16, 1))},
-        {"1 bit per pixel", make_bmp(8, 1, 1, std::vector<uint8_t>(4, 0xff))},
-        {"16 bits per pixel", make_bmp(2, 1, 16, std::vector<uint8_t>(4, 1))},
-        {"bit count 0", make_bmp(2, 1, 0, std::vector<uint8_t>(8, 1))},
+        {"24-bit missing its last byte", make_bmp(2, 2, 24, std::vector<uint8_t>(15, 1)), too_short},
+        {"32-bit missing a pixel", make_bmp(2, 2, 32, std::vector<uint8_t>(12, 1)), too_short},
+        {"8-bit missing a pixel", make_bmp(3, 3, 8, std::vector<uint8_t>(8, 1)), too_short},
+        {"4-bit odd count without its last byte", make_bmp(3, 1, 4, {0x21}), too_short},
+        {"headers only", header_only, too_short},
+        {"shorter than the headers", short_header, "shorter than its headers"},
+        {"empty file", {}, "shorter than its headers"},
+        {"negative height (top-down rows)", make_bmp(2, -2, 24, std::vector<uint8_t>(16, 1)), "top-down rows"},
+        {"1 bit per pixel", make_bmp(8, 1, 1, std::vector<uint8_t>(4, 0xff)), "unsupported bit count 1"},
+        {"16 bits per pixel", make_bmp(2, 1, 16, std::vector<uint8_t>(4, 1)), "unsupported bit count 16"},
+        {"bit count 0", make_bmp(2, 1, 0, std::vector<uint8_t>(8, 1)), "unsupported bit count 0"},
+        // The pixels lie elsewhere (a larger header, a colour table): read from 54 they would be
+        // wrong pixels.
+        {"pixel offset 138", make_bmp(1, 1, 32, std::vector<uint8_t>(88, 1), 138), "pixel data at offset 138, not 54"},
+        {"pixel offset 1078", make_bmp(1, 1, 8, std::vector<uint8_t>(1028, 1), 1078),
+         "pixel data at offset 1078, not 54"},
+        {"run-length coded", rle8, "compressed pixels (compression 1)"},
+        {"bit fields", bitfields, "compressed pixels (compression 3)"},
         // The 16-bit stride wraps to 0 here; the swap loop would write far past the buffer.
-        {"width 21845 at 24 bits", make_bmp(21845, 1, 24, std::vector<uint8_t>(65536, 1))},
-        {"width 16385", make_bmp(16385, 1, 8, std::vector<uint8_t>(16385, 1))},
-        {"height 16385", make_bmp(1, 16385, 8, std::vector<uint8_t>(16385, 1))},
-        {"zero width", make_bmp(0, 4, 24, std::vector<uint8_t>(16, 1))},
-        {"zero height", make_bmp(4, 0, 24, std::vector<uint8_t>(16, 1))},
-        {"negative width", make_bmp(-4, 1, 32, std::vector<uint8_t>(16, 1))},
+        {"width 21845 at 24 bits", make_bmp(21845, 1, 24, std::vector<uint8_t>(65536, 1)),
+         "unsupported size 21845 x 1"},
+        {"width 16385", make_bmp(16385, 1, 8, std::vector<uint8_t>(16385, 1)), "unsupported size 16385 x 1"},
+        {"height 16385", make_bmp(1, 16385, 8, std::vector<uint8_t>(16385, 1)), "unsupported size 1 x 16385"},
+        {"zero width", make_bmp(0, 4, 24, std::vector<uint8_t>(16, 1)), "unsupported size 0 x 4"},
+        {"zero height", make_bmp(4, 0, 24, std::vector<uint8_t>(16, 1)), "unsupported size 4 x 0"},
+        {"negative width", make_bmp(-4, 1, 32, std::vector<uint8_t>(16, 1)), "unsupported size -4 x 1"},
         // 65536 x 65536 would fit no buffer; its low 16 bits would read as 0 x 0.
-        {"width and height 65536", make_bmp(65536, 65536, 32, std::vector<uint8_t>(64, 1))},
+        {"width and height 65536", make_bmp(65536, 65536, 32, std::vector<uint8_t>(64, 1)),
+         "unsupported size 65536 x 65536"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         c_bitmap b;
         EXPECT_FALSE(b.load(texture("bad.bmp", r.file)));
+        EXPECT_EQ(b.m_error, r.reason);
         EXPECT_EQ(b.m_channels, c_bitmap::channels_none);
         EXPECT_EQ(b.m_p_pixels, nullptr);
         EXPECT_EQ(b.m_width, 0);
         EXPECT_EQ(b.m_height, 0);
+        uint16_t w = 11, h = 12;
+        EXPECT_FALSE(read_bitmap_size("bad.bmp", w, h));
+        EXPECT_EQ(w, 11);
+        EXPECT_EQ(h, 12);
     }
 }
 
@@ -137,26 +157,22 @@ TEST_F(bitmap_reader, MissingFileOrFolderAndReloading)
 
 TEST_F(bitmap_reader, ReadBitmapSize)
 {
-    // Headers alone are enough: no pixel is read.
-    texture("big.bmp", make_bmp(1024, 512, 24, {}));
+    texture("big.bmp", make_bmp(1024, 512, 32, std::vector<uint8_t>(1024 * 512 * 4, 0)));
     uint16_t w = 1, h = 2;
     EXPECT_TRUE(read_bitmap_size("big.bmp", w, h));
     EXPECT_EQ(w, 1024);
     EXPECT_EQ(h, 512);
 
-    texture("c1/deep.bmp", make_bmp(70000, 3, 32, {}));
+    texture("c1/deep.bmp", make_bmp(3, 5, 8, std::vector<uint8_t>(15, 0)));
     EXPECT_TRUE(read_bitmap_size("c1/deep.bmp", w, h));
-    EXPECT_EQ(w, uint16_t(70000)); // the low 16 bits, as stored
-    EXPECT_EQ(h, 3);
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 5);
 
     // Outputs unchanged when there is nothing to read.
     w = 11;
     h = 12;
     EXPECT_FALSE(read_bitmap_size("missing.bmp", w, h));
-    std::vector<uint8_t> cut = make_bmp(8, 8, 24, {});
-    cut.resize(30);
-    texture("cut.bmp", cut);
-    EXPECT_FALSE(read_bitmap_size("cut.bmp", w, h));
+    EXPECT_FALSE(read_bitmap_size("c1", w, h));
     EXPECT_EQ(w, 11);
     EXPECT_EQ(h, 12);
 }

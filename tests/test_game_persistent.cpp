@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -120,11 +122,18 @@ TEST_F(game_persistent, TwoRecordsInOneFileMergeAndTheLaterWins)
     EXPECT_EQ(record.sessions_count, 7);
 }
 
-// The broken file is kept for whoever wants to look at it; the game starts afresh.
+// The broken file is kept for whoever wants to look at it; the game starts afresh. A later
+// broken file never replaces an earlier copy: the copies are numbered, and once all are taken
+// only the newest one is replaced.
 TEST_F(game_persistent, AnUnparsableFileIsMovedAsideAndDefaultsStay)
 {
-    const char* broken_files[] = {"<persistent_data install_id=\"5\" chapters_complete=\"3", "", "\x01\x02garbage"};
-    for (const char* broken : broken_files) {
+    const std::vector<std::string> broken_files = {
+        "<persistent_data install_id=\"5\" chapters_complete=\"3", "", "\x01\x02garbage", "<a>&#0;</a>", "<b",
+        "<c", "<d"};
+    ASSERT_EQ(c_persistent_data::bad_copy_count, 5);
+    const char* copies[] = {"data.xml.bad", "data.xml.bad.2", "data.xml.bad.3", "data.xml.bad.4", "data.xml.bad.5"};
+    for (size_t i = 0; i < broken_files.size(); ++i) {
+        const std::string& broken = broken_files[i];
         SCOPED_TRACE(broken);
         write_user_file("data.xml", broken);
         c_persistent_data record;
@@ -136,14 +145,17 @@ TEST_F(game_persistent, AnUnparsableFileIsMovedAsideAndDefaultsStay)
         EXPECT_EQ(record.chapters_complete, 0);
         EXPECT_EQ(record.sessions_count, 2);
         EXPECT_FALSE(user_file_exists("data.xml"));
-        EXPECT_EQ(read_user_file("data.xml.bad"), broken);
+        EXPECT_EQ(read_user_file(copies[std::min<size_t>(i, 4)]), broken);
 
         ASSERT_TRUE(record.save(platform));
         c_persistent_data again;
         again.load(platform);
         EXPECT_EQ(again.install_id, id);
         EXPECT_EQ(again.sessions_count, 3);
-        EXPECT_EQ(read_user_file("data.xml.bad"), broken);
+        // The copies made so far are all still there, oldest first.
+        for (size_t k = 0; k < std::min<size_t>(i, 4); ++k)
+            EXPECT_EQ(read_user_file(copies[k]), broken_files[k]);
+        EXPECT_FALSE(user_file_exists("data.xml.bad.6"));
     }
 }
 

@@ -108,6 +108,13 @@ const parse_case g_parse_cases[] = {
     {"interim_100_then_200", "POST",
      "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", false, "", 200, "ok", true,
      nullptr, ""},
+    // An early hint carries headers of its own; only the final reply's count.
+    {"early_hints_then_200", "POST",
+     "HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload\r\n\r\nHTTP/1.1 102 Processing\r\n\r\n"
+     "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
+     false, "", 200, "ok", true, "link", ""},
+    {"switching_protocols_ends_the_exchange", "POST", "HTTP/1.1 101 Switching Protocols\r\nUpgrade: x\r\n\r\n",
+     false, "", 101, "", true, "upgrade", "x"},
     {"tab_continuation", "POST", ok_head + "X-Note: first part\r\n\t  second part\r\nContent-Length: 0\r\n\r\n", false,
      "", 200, "", true, "x-note", "first part second part"},
     {"status_99", "POST", "HTTP/1.1 99 Low\r\n\r\n", false, "BadStatusLine (HTTP/1.1 99 Low)", -1, "", false, nullptr,

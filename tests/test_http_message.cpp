@@ -182,15 +182,28 @@ TEST(HttpRequest, ParametersKeepTheirFirstValueAndNumbersAreDecimal)
 
 TEST(HttpRequest, KeepsTheResponseBodyAndCompletes)
 {
-    c_loopback_server server(c_loopback_server::answer, "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found");
-    c_http_request request("127.0.0.1", "/", server.port());
-    request.send();
-    EXPECT_EQ(request.status, c_http_request::status_sent);
-    for (int i = 0; i < 5000 && !request.update(); ++i)
-        sleep_ms(1);
-    EXPECT_EQ(request.status, c_http_request::status_complete);
-    EXPECT_EQ(request.response, "not found");
-    EXPECT_FALSE(request.connection.has_outstanding());
+    const struct {
+        const char* reply;
+        const char* body;
+    } cases[] = {
+        {"HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found", "not found"},
+        // An early hint first: the reply after it is the response.
+        {"HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload\r\n\r\n"
+         "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfinal",
+         "final"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        c_loopback_server server(c_loopback_server::answer, c.reply);
+        c_http_request request("127.0.0.1", "/", server.port());
+        request.send();
+        EXPECT_EQ(request.status, c_http_request::status_sent);
+        for (int i = 0; i < 5000 && !request.update(); ++i)
+            sleep_ms(1);
+        EXPECT_EQ(request.status, c_http_request::status_complete);
+        EXPECT_EQ(request.response, c.body);
+        EXPECT_FALSE(request.connection.has_outstanding());
+    }
 }
 
 // The limit counts from send, not from construction, and is passed only when more than

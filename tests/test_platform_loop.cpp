@@ -374,3 +374,91 @@ TEST(PlatformLoop, FrameKinds)
     platform.run_frame(machine);
     EXPECT_EQ(machine.calls, (std::vector<std::string>{"pre_update", "update", "loading 0.00", "switch"}));
 }
+
+namespace
+{
+// A frame's drawing costs render_ms of the scripted clock; sleeping moves the clock on.
+struct c_timed_machine : c_frame_machine
+{
+    uint32_t render_ms = 2;
+    void render(c_platform& p) override
+    {
+        c_frame_machine::render(p);
+        g_now_ms += render_ms;
+    }
+};
+
+std::vector<uint32_t> g_sleeps;
+void scripted_sleep(uint32_t ms)
+{
+    g_sleeps.push_back(ms);
+    g_now_ms += ms;
+}
+}
+
+// Frames that end early sleep to the next tick: over a second there are as many frames as
+// ticks, each with exactly one update. Frames slower than a tick never sleep, and the steps
+// still follow the ticks.
+TEST(PlatformLoop, PacingSleepsUntilTheNextTick)
+{
+    const struct {
+        uint32_t render_ms;
+        int frames;
+        int updates;
+        int sleeps;
+    } cases[] = {
+        // The first frame starts right at a tick, so it has no update of its own.
+        {2, 60, 59, 60},
+        {16, 60, 59, 40},
+        {25, 40, 58, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.render_ms);
+        c_platform platform;
+        platform.m_p_clock = scripted_clock;
+        platform.m_p_sleep = scripted_sleep;
+        g_sleeps.clear();
+        c_timed_machine machine;
+        machine.render_ms = c.render_ms;
+        g_now_ms = 10000; // tick 600 begins here
+        platform.begin(machine);
+        machine.calls.clear();
+        int frames = 0;
+        while (g_now_ms < 11000) {
+            platform.run_frame(machine);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(machine.count("update"), c.updates);
+        EXPECT_EQ(int(g_sleeps.size()), c.sleeps);
+        for (uint32_t ms : g_sleeps)
+            EXPECT_TRUE(ms >= 1 && ms <= 17) << ms;
+        // After the first frame, never two frames without an update between them.
+        int empty_frames = 0, updates_since_render = 1;
+        for (const std::string& call : machine.calls) {
+            if (call == "update")
+                ++updates_since_render;
+            if (call == "render") {
+                empty_frames += updates_since_render == 0;
+                updates_since_render = 0;
+            }
+        }
+        EXPECT_EQ(empty_frames, 0);
+    }
+}
+
+// Without a sleep given, a platform that was never started does not pace: the scripted clock
+// alone decides, as in every other loop test.
+TEST(PlatformLoop, UnstartedPlatformNeverSleeps)
+{
+    c_platform platform;
+    EXPECT_EQ(platform.m_p_sleep, nullptr);
+    platform.m_p_clock = scripted_clock;
+    c_timed_machine machine;
+    g_now_ms = 0;
+    platform.begin(machine);
+    for (int i = 0; i < 10; ++i)
+        platform.run_frame(machine);
+    EXPECT_EQ(machine.count("render"), 10);
+    EXPECT_EQ(g_now_ms, 20u);
+}

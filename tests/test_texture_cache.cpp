@@ -128,7 +128,8 @@ TEST_F(texture_cache, ReleaseEmptiesBothCachesAndRequestsStartOver)
 
 TEST_F(texture_cache, UnsupportedFileFailsWithTheMessage)
 {
-    // A real file in a layout the reader refuses: no assertion, the message and GL name 0.
+    // A real file in a layout the reader refuses: no assertion, the message with its reason and
+    // GL name 0.
     texture("one_bit.bmp", bmp_test::make_bmp(8, 1, 1, {0xff, 0, 0, 0}));
     texture("cut.bmp", bmp_test::make_bmp(4, 4, 32, {1, 2, 3}));
     testing::internal::CaptureStdout();
@@ -137,7 +138,8 @@ TEST_F(texture_cache, UnsupportedFileFailsWithTheMessage)
     while (platform.has_pending_loads())
         platform.load_next();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "ERROR : file read error : one_bit.bmp\nERROR : file read error : cut.bmp\n");
+              "ERROR : file read error : one_bit.bmp : unsupported bit count 1\n"
+              "ERROR : file read error : cut.bmp : shorter than its pixels\n");
     EXPECT_EQ(one_bit->m_p_texture->m_gl_name, 0u);
     EXPECT_EQ(cut->m_p_texture->m_gl_name, 0u);
 }

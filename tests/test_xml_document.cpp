@@ -147,6 +147,12 @@ TEST_F(xml_document_test, broken_documents_load_empty_with_one_line)
         "text",
         "<a>&#12</a>",
         "<a>&#x110000;</a>",
+        // A reference to character zero is a zero byte by other means, in text or attribute,
+        // deep or in a later top-level element.
+        "<a>&#0;</a>",
+        "<a b=\"x&#x0;y\"/>",
+        "<a/><b><c><d>&#00;</d></c></b>",
+        "<a><b x=\"&#38;&#0;\"/></a>",
         std::string("<a/>\0<b/>", 9),
         std::string("<a b=\"1\0\"/>", 11),
         std::string("\0\x01\x02\xff\xfe binary", 12),
@@ -167,6 +173,17 @@ TEST_F(xml_document_test, broken_documents_load_empty_with_one_line)
         EXPECT_EQ(out.rfind("ERROR : ", 0), 0u) << out;
         EXPECT_NE(out.find(path.string()), std::string::npos) << out;
     }
+}
+
+// Character references that are not zero still load as their characters.
+TEST_F(xml_document_test, character_references_load)
+{
+    c_xml_document d;
+    EXPECT_EQ(load(d, write_plain(m_root / "refs.xml", "<a b=\"&#49;&#x32;\">&#65;&amp;</a><c/>")), "");
+    ASSERT_NE(d.first_node("a"), nullptr);
+    EXPECT_STREQ(d.first_node("a")->first_attribute("b")->value(), "12");
+    EXPECT_STREQ(d.first_node("a")->value(), "A&");
+    EXPECT_NE(d.first_node("c"), nullptr);
 }
 
 TEST_F(xml_document_test, folders_and_devices_load_empty_with_one_line)

@@ -525,6 +525,40 @@ TEST_F(xml_serializer_test, golden_document_written_and_read_back)
     EXPECT_EQ(back.m_transforms[6].position, vec3(-1, 0, 0));
 }
 
+// A string holding a zero byte is written cut there, so the file it goes into loads again.
+TEST_F(xml_serializer_test, string_with_a_zero_is_cut_when_written_and_reads_back)
+{
+    const struct {
+        std::string value;
+        std::string read_back;
+    } cases[] = {
+        {std::string("ab\0cd", 5), "ab"},
+        {std::string("\0x", 2), ""},
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.read_back);
+        c_xml_document out;
+        xml_node* r = out.allocate_node(rapidxml::node_element, "r");
+        out.append_node(r);
+        c_xml_serializer w(&out, c_xml_serializer::mode_write);
+        std::string value = c.value;
+        w.serialize(r, "v", value);
+        const std::string text = out.print_text();
+        EXPECT_EQ(text.find('\0'), std::string::npos);
+
+        c_xml_document in;
+        testing::internal::CaptureStdout();
+        xml_node* back_node = load(in, text);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        ASSERT_NE(back_node, nullptr);
+        c_xml_serializer s(&in, c_xml_serializer::mode_read);
+        std::string back = "old";
+        s.serialize(back_node, "v", back);
+        EXPECT_EQ(back, c.read_back);
+    }
+}
+
 TEST(xml_serializer_write, empty_containers_write_an_empty_plural_element)
 {
     c_xml_document d;

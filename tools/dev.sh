@@ -13,7 +13,7 @@ packages=(
     build-essential cmake pkg-config git
     libglfw3-dev libglew-dev freeglut3-dev librapidxml-dev libglm-dev libsdl2-mixer-dev
     libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libcairo2-dev libfreetype-dev fonts-dejavu-core
-    libgtest-dev libgmock-dev libbenchmark-dev libstb-dev clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libstb-dev clang libclang-rt-14-dev imagemagick
     xvfb xauth xdotool
 )
 

@@ -75,8 +75,9 @@ public:
     c_persistent_data& operator=(const c_persistent_data&) = delete;
 
     // Reads the progress file and counts this run. A missing file keeps the values of a fresh
-    // installation; one that exists but cannot be parsed is kept aside as "data.xml.bad", so
-    // the next save does not destroy what might still be recovered by hand.
+    // installation; one that exists but cannot be parsed is kept aside as "data.xml.bad" (or a
+    // numbered copy beside it), so the next save does not destroy what might still be
+    // recovered by hand.
     void load(c_platform& platform)
     {
         c_xml_document document;
@@ -212,15 +213,31 @@ private:
             hit->add_param(p.name, p.value);
     }
 
-    // Only a regular file is moved: it existed and parsed to nothing.
+    // Only a regular file is moved: it existed and parsed to nothing. Earlier copies are kept,
+    // the oldest first: "data.xml.bad", then "data.xml.bad.2" up to the last number, which
+    // holds the newest once all are taken.
     static void move_aside_unreadable_file()
     {
         const std::string folder = c_file::get_user_folder();
         std::error_code ec;
         if (!std::filesystem::is_regular_file(folder + file_name, ec))
             return;
-        std::filesystem::rename(folder + file_name, folder + bad_file_name, ec);
+        std::string copy;
+        for (int n = 1; n <= bad_copy_count; ++n) {
+            copy = bad_copy_name(n);
+            if (!std::filesystem::exists(std::filesystem::symlink_status(folder + copy, ec)))
+                break;
+        }
+        std::filesystem::rename(folder + file_name, folder + copy, ec);
         if (ec)
-            std::printf("ERROR : file write error : %s\n", (folder + bad_file_name).c_str());
+            std::printf("ERROR : file write error : %s\n", (folder + copy).c_str());
+    }
+
+public:
+    // How many unreadable progress files are kept, and the name of the n-th (from 1).
+    static constexpr int bad_copy_count = 5;
+    static std::string bad_copy_name(int n)
+    {
+        return n <= 1 ? std::string(bad_file_name) : std::string(bad_file_name) + "." + std::to_string(n);
     }
 };

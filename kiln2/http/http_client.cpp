@@ -311,10 +311,14 @@ void Response::handle_header_line()
     const std::string& line = line_buffer;
     if (line.empty()) {
         store_pending_header();
-        if (status == 100)
+        // Every interim reply (100 Continue, 103 Early Hints, ...) is followed by the real one;
+        // its headers are not the response's. 101 switches protocols and ends the exchange.
+        if (status >= 100 && status <= 199 && status != 101) {
+            headers.clear();
             m_State = STATUSLINE;
-        else
+        } else {
             begin_body();
+        }
         return;
     }
     if (is_blank(line[0])) {

@@ -30,10 +30,11 @@ start_program() {
     PROGRAM_PID=$!
 }
 
-# Waits up to 20 s for a window of this process with this exact title; prints its id.
+# Waits up to 60 s for a window of this process with this exact title; prints its id. A
+# program under the sanitizers starting beside a full parallel test run can take a while.
 wait_window() {
     local pid=$1 title=$2 id=""
-    for _ in $(seq 1 200); do
+    for _ in $(seq 1 600); do
         id=$(xdotool search --all --onlyvisible --pid "$pid" --name "^${title}\$" 2>/dev/null | head -n 1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1

@@ -5,6 +5,8 @@
 #include "kiln2/kiln_debug_heap.h"
 #include "kiln2/kiln_xml_serializer.h"
 
+#include "fuzz_memory_file.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -76,25 +78,14 @@ struct fuzz_record
     }
 };
 
-std::string g_folder;
-std::string g_path;
-
-void remove_folder()
-{
-    ::unlink(g_path.c_str());
-    ::rmdir(g_folder.c_str());
-}
+c_memory_file* g_input = nullptr;
+c_memory_file* g_written = nullptr;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kiln_fuzz_XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        std::abort();
-    g_folder = pattern;
-    g_path = g_folder + "/input.xml";
-    std::atexit(remove_folder);
+    g_input = new c_memory_file("input.xml");
+    g_written = new c_memory_file("written.xml");
     // Broken inputs print a line each; keep the fuzzer's own report readable.
     if (!std::freopen("/dev/null", "w", stdout))
         std::abort();
@@ -103,13 +94,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::FILE* f = std::fopen(g_path.c_str(), "wb");
-    if (!f || (size && std::fwrite(data, size, 1, f) != 1) || std::fclose(f) != 0)
-        std::abort();
+    g_input->set(data, size);
 
     // The documents are large (RapidXML keeps a pool inside); keep them off the stack.
     auto in = std::make_unique<c_xml_document>();
-    in->load_file(g_path);
+    in->load_file(g_input->path());
     fuzz_record record;
     c_xml_serializer reader(in.get(), c_xml_serializer::mode_read);
     reader.serialize_object(nullptr, in.get(), "record", &record);
@@ -121,6 +110,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     writer.serialize_object(nullptr, out.get(), "record", &record);
     const std::string text = out->print_text();
     if (text.empty())
+        std::abort();
+
+    // What was written loads again: no zero byte or broken markup ever reaches a file.
+    g_written->set(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    auto again = std::make_unique<c_xml_document>();
+    again->load_file(g_written->path());
+    if (!again->first_node("record"))
         std::abort();
     return 0;
 }

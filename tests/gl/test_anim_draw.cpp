@@ -39,6 +39,7 @@ struct anim_draw_gl : testing::Test
     // World x and y, one unit per pixel from the middle of the window.
     rgba pixel(int x, int y)
     {
+        platform.flush();
         uint8_t p[4] = {0, 0, 0, 0};
         glReadBuffer(GL_BACK);
         glReadPixels(400 + x, 300 + y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);

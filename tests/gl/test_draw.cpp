@@ -81,6 +81,7 @@ struct draw_gl : bmp_test::scratch_folder
     // x from the left, y from the top of the window.
     rgba pixel(int x, int y)
     {
+        platform.flush();
         uint8_t p[4] = {0, 0, 0, 0};
         glReadBuffer(GL_BACK);
         glReadPixels(x, platform.m_height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
@@ -132,7 +133,7 @@ TEST_F(draw_gl, UploadFormatsByBitCount)
         materials.push_back(platform.get_material(r.name, false));
     testing::internal::CaptureStdout();
     load_all();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR : file read error : 16.bmp\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR : file read error : 16.bmp : unsupported bit count 16\n");
     for (std::size_t i = 0; i < materials.size(); ++i) {
         SCOPED_TRACE(rows[i].name);
         const c_texture* t = materials[i]->m_p_texture;

@@ -59,11 +59,13 @@ TEST_F(game_window, ShowsTheLoadingScreenThenTheTitleAndKeepsItsTexturesAcrossAS
     ASSERT_NE(kernel.m_bar_texture->m_gl_name, 0u);
     platform.clear_screen();
     application.render_loading(platform, 0.0f);
+    platform.flush();
     EXPECT_GT(lit_logo_pixels(w, h), 20);
     EXPECT_TRUE(is_black(read_pixel(5, h / 2))); // no bar at 0
     EXPECT_TRUE(is_black(read_pixel(w / 2, h / 2 - 20)));
     platform.clear_screen();
     application.render_loading(platform, 1.0f);
+    platform.flush();
     EXPECT_FALSE(is_black(read_pixel(0, h / 2)));     // the bar: one row just above the centre line
     EXPECT_FALSE(is_black(read_pixel(w - 1, h / 2)));
     EXPECT_TRUE(is_black(read_pixel(0, h / 2 + 1)));
@@ -76,6 +78,7 @@ TEST_F(game_window, ShowsTheLoadingScreenThenTheTitleAndKeepsItsTexturesAcrossAS
     EXPECT_FALSE(platform.has_pending_loads());
     platform.clear_screen();
     application.render(platform);
+    platform.flush();
     for (const rgba& c : {read_pixel(2, 2), read_pixel(w / 2, h / 2), read_pixel(w - 3, h - 3)}) {
         EXPECT_FALSE(is_black(c));
         EXPECT_GT(c.g, c.r); // a green dusk
@@ -90,6 +93,7 @@ TEST_F(game_window, ShowsTheLoadingScreenThenTheTitleAndKeepsItsTexturesAcrossAS
     EXPECT_TRUE(glIsTexture(logo_name));
     platform.clear_screen();
     application.render_loading(platform, 0.0f);
+    platform.flush();
     EXPECT_GT(lit_logo_pixels(w, h), 20);
 
     // The platform's end without terminating the window library: that unloads Mesa's driver,

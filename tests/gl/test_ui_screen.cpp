@@ -60,8 +60,9 @@ protected:
         py = static_cast<int>(h - ((uy / 2048.0f + 0.5f) * s + (h - s) / 2.0f));
     }
 
-    rgba pixel_ui(float ux, float uy) const
+    rgba pixel_ui(float ux, float uy)
     {
+        m_platform.flush();
         int x = 0, y = 0;
         to_pixel(ux, uy, x, y);
         uint8_t p[4] = {0, 0, 0, 0};
@@ -72,8 +73,9 @@ protected:
 
     // Text pixels (white, blended at the glyph edges) in a box of UI units around a centre. The
     // buttons' amber, even their light upper rim, has far less blue than red.
-    int ink(float cx, float cy, float half_width, float half_height) const
+    int ink(float cx, float cy, float half_width, float half_height)
     {
+        m_platform.flush();
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         to_pixel(cx - half_width, cy + half_height, x0, y0);
         to_pixel(cx + half_width, cy - half_height, x1, y1);

@@ -72,15 +72,16 @@ protected:
         py = static_cast<int>((1024.0f * h / s - ui_y) * s / 2048.0f);
     }
 
-    rgba pixel(int x, int y) const
+    rgba pixel(int x, int y)
     {
+        m_platform.flush();
         uint8_t p[4] = {0, 0, 0, 0};
         glReadBuffer(GL_BACK);
         glReadPixels(x, m_platform.m_height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
         return rgba(p[0], p[1], p[2], 255);
     }
 
-    rgba pixel_ui(float ui_x, float ui_y) const
+    rgba pixel_ui(float ui_x, float ui_y)
     {
         int x = 0, y = 0;
         to_pixel(ui_x, ui_y, x, y);
@@ -88,8 +89,9 @@ protected:
     }
 
     // Pure white pixels below the top bar.
-    int white_below_bar() const
+    int white_below_bar()
     {
+        m_platform.flush();
         const int w = m_platform.m_width, h = m_platform.m_height - 80;
         std::vector<uint8_t> p(std::size_t(w) * h * 4);
         glReadBuffer(GL_BACK);
