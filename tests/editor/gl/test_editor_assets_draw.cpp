@@ -55,6 +55,7 @@ protected:
             m_platform.load_next();
         m_platform.clear_screen();
         m_application.render(m_platform);
+        m_platform.flush();
     }
 
     // The window pixel under a pixel of a texture of the given size shown whole at the centre,
