@@ -287,6 +287,51 @@ const char* const small_document =
 )";
 }
 
+TEST_F(editor_document, TheFileModesPanelHoldsTheNameBoxAndItsTwoButtons)
+{
+    c_edit_state_file& f = file();
+    const std::vector<i_ui_element*> children(f.m_p_panel->m_children.begin(), f.m_p_panel->m_children.end());
+    EXPECT_EQ(children, (std::vector<i_ui_element*>{f.m_p_file_name_box, f.m_p_save_button, f.m_p_load_button}));
+    EXPECT_EQ(f.m_p_file_name_box->get_text(), "file.xml");
+    struct row
+    {
+        const c_ui_element_button_push* button;
+        float y;
+        const char* caption;
+        uint16_t id;
+    };
+    for (const row& r : {row{f.m_p_save_button, 704, "save", 10}, row{f.m_p_load_button, 576, "load", 11}}) {
+        SCOPED_TRACE(r.caption);
+        EXPECT_EQ(r.button->m_position.m_x, -768.0f);
+        EXPECT_EQ(r.button->m_position.m_y, r.y);
+        EXPECT_EQ(r.button->m_position.m_anchor, ui_anchor_left);
+        EXPECT_EQ(r.button->m_half_width, 256.0f);
+        EXPECT_EQ(r.button->m_half_height, 64.0f);
+        EXPECT_EQ(r.button->m_caption.m_text, r.caption);
+        EXPECT_EQ(r.button->m_id, r.id);
+        EXPECT_EQ(r.button->m_quad.m_p_material->m_p_texture->m_name, "ui_button.bmp");
+    }
+    EXPECT_EQ(f.m_p_file_name_box->m_position.m_y, 832.0f);
+    EXPECT_EQ(f.m_p_file_name_box->m_half_width, 256.0f);
+    EXPECT_EQ(f.m_p_file_name_box->m_quad.m_p_material->m_p_texture->m_name, "ui_button.bmp");
+
+    EXPECT_FALSE(f.m_p_panel->m_enabled);
+    send(c_state_editor::id_file);
+    EXPECT_TRUE(f.m_p_panel->m_enabled);
+
+    // A press on "save" queues its id; the next update saves under the name in the box.
+    int16_t px = 0, py = 0;
+    to_pixel(f.m_p_save_button->m_position.m_screen_x, f.m_p_save_button->m_position.m_screen_y, px, py);
+    cursor(px, py);
+    state().pointer(m_platform, pointer_press, 0, 0, data());
+    state().update(m_platform, data());
+    EXPECT_TRUE(std::filesystem::is_regular_file("file.xml"));
+    for (uint16_t id : {1, 2, 3, 4, 5, 12, 19, 1007})
+        send(id);
+    send(c_state_editor::id_materials);
+    EXPECT_FALSE(f.m_p_panel->m_enabled);
+}
+
 TEST_F(editor_document, AnEmptyDocumentIsTheDeclarationAndFiveEmptyLists)
 {
     save_as("empty.xml");
