@@ -5,12 +5,12 @@
 
 #include "kiln2/kiln_anim_set.h"
 
+#include "anim_document.h"
 #include "canvas.h"
 #include "generator.h"
 
 #include <cmath>
 #include <initializer_list>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -141,15 +141,17 @@ enum : uint16_t
 };
 
 // A quad from (x0, y_top) to (x1, y_bottom) in set units, cut from the atlas cell given in pixels.
+// Its corners go as the editor makes them, bottom-left, bottom-right, top-right, top-left, so
+// the editor's corner tools move the edges they name.
 void add_graphic(c_anim_set& set, const char* name, float x0, float x1, float y_top, float y_bottom, double px,
                  double py, double pw, double ph)
 {
     c_anim_graphic* graphic = set.m_graphics.add(KILN_NEW c_anim_graphic);
     graphic->m_name = name;
     graphic->m_material_index = 0;
-    graphic->m_quad.set_rect(x0, x1, y_top, y_bottom);
+    graphic->m_quad.set_rect(x0, x1, y_bottom, y_top);
     graphic->m_quad.set_uvs(static_cast<float>(px / atlas_width), static_cast<float>((px + pw) / atlas_width),
-                            static_cast<float>(py / atlas_height), static_cast<float>((py + ph) / atlas_height));
+                            static_cast<float>((py + ph) / atlas_height), static_cast<float>(py / atlas_height));
     graphic->m_quad.set_colour(255, 255, 255, 255);
 }
 
@@ -335,10 +337,5 @@ void make_grub_animation(const c_data_folder& folder)
     c_anim_set set;
     build_grub(set);
     scale_to_world(set);
-    c_xml_document document;
-    c_xml_serializer s(&document, c_xml_serializer::mode_write);
-    set.serialize(nullptr, &document, s);
-    const std::filesystem::path path = folder.file("anims/grub.xml");
-    if (!write_xml_document(document, path.string()))
-        throw std::runtime_error("cannot write " + path.string());
+    save_anim_document(set, folder, "anims/grub.xml");
 }

@@ -26,6 +26,10 @@ int main(int argc, char** argv)
         make_engine_textures(editor);
         make_font(game);
         make_font(editor);
+        make_editor_textures(editor);
+        make_beetle_animation(editor);
+        // The game's grub, to open in the editor as it is.
+        make_grub_animation(editor);
         make_game_sounds(game);
         make_grub_animation(game);
         make_hover_animation(game);
