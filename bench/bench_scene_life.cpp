@@ -76,7 +76,8 @@ void make_ring(c_scene& scene, int n, float radius, int chord)
     for (int i = 0; i < n; ++i)
         for (int step : {1, n - 1, chord})
             if (step > 0) {
-                c_scene_path_node::path* p = nodes[i]->paths.add(KILN_NEW c_scene_path_node::path(nodes[(i + step) % n]));
+                c_scene_path_node* target = nodes[(i + step) % n];
+                c_scene_path_node::path* p = nodes[i]->paths.add(KILN_NEW c_scene_path_node::path(target));
                 p->compute(*nodes[i], scene.cameras);
             }
 }
@@ -111,8 +112,8 @@ struct life_scene
             scene.particles.add(KILN_NEW c_scene_particle(&platform, "dot.bmp", "l"));
         }
         if (on.fading) {
-            fading = scene.particles.add(
-                KILN_NEW c_scene_particle_dampen_and_fade(platform.get_material("dot.bmp", false), "l", rgba(255, 255, 255, 255)));
+            c_material* dot = platform.get_material("dot.bmp", false);
+            fading = scene.particles.add(KILN_NEW c_scene_particle_dampen_and_fade(dot, "l", rgba(255, 255, 255, 255)));
             // Already steady: alphas spread over a whole life.
             for (int i = 0; i < 2000; ++i) {
                 fading->colour.a = static_cast<uint8_t>(1 + i * 254 / 1999);
@@ -124,8 +125,8 @@ struct life_scene
             make_ring(scene, 200, 4000.0f, 17);
             for (c_scene_path_node* n : scene.path_nodes)
                 trail_nodes.push_back(n);
-            trail = scene.particles.add(
-                KILN_NEW c_scene_particle_dampen_and_fade(platform.get_material("dot.bmp", true), "l", rgba(0, 255, 96, 255)));
+            c_material* glowing_dot = platform.get_material("dot.bmp", true);
+            trail = scene.particles.add(KILN_NEW c_scene_particle_dampen_and_fade(glowing_dot, "l", rgba(0, 255, 96, 255)));
         }
         if (on.grub) {
             c_scene_path_node* first = on.path_particles ? trail_nodes.front() : nullptr;
@@ -155,8 +156,9 @@ struct life_scene
     {
         const c_scene_camera& c = scene.camera;
         const float units = 2.0f * c.width / static_cast<float>(std::max<uint16_t>(platform.m_max, 1));
-        platform.m_previous.x = static_cast<int16_t>(std::lround(platform.m_width / 2.0f + (at.x - c.position.x - c.pan_offset.x) / units));
-        platform.m_previous.y = static_cast<int16_t>(std::lround(platform.m_height / 2.0f - (at.y - c.position.y - c.pan_offset.y) / units));
+        const vec3 from_centre = at - c.position - c.pan_offset;
+        platform.m_previous.x = static_cast<int16_t>(std::lround(platform.m_width / 2.0f + from_centre.x / units));
+        platform.m_previous.y = static_cast<int16_t>(std::lround(platform.m_height / 2.0f - from_centre.y / units));
     }
 
     // One 60 Hz step and its drawing, as a chapter does it.

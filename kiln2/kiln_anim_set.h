@@ -2,7 +2,8 @@
 // The content of one animation document: materials, graphics, nodes, poses and graphs. The
 // document names everything by list index; after reading, link turns the indices into pointers,
 // leaving out every index that points nowhere and every link that would make a node its own
-// ancestor, so the node tree can always be walked to its end.
+// ancestor, so the node tree can always be walked to its end. Before writing, store_indices turns
+// the pointers back into positions.
 
 #include "kiln2/kiln_anim_graph.h"
 #include "kiln2/kiln_anim_graphic.h"
@@ -16,8 +17,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
+
+// Items about to leave a set: c_anim_set::sweep_references clears what the rest of the set holds
+// of them.
+struct c_anim_removal
+{
+    std::unordered_set<const c_anim_material*> m_materials;
+    std::unordered_set<const c_anim_graphic*> m_graphics;
+};
 
 class c_anim_set
 {
@@ -30,21 +43,185 @@ public:
     c_anim_node* m_p_root = nullptr;
     transform m_base_transform; // where the owner places the whole set
 
+    // The index a reference that points nowhere is written with: it reads back as none.
+    static constexpr uint16_t no_index = 65535;
+    // The most items a list can hold and still be addressed: node parents are signed 16-bit,
+    // every other index leaves no_index free.
+    static constexpr std::size_t max_nodes = 32767;
+    static constexpr std::size_t max_addressed_items = 65535;
+
     c_anim_set() = default;
     c_anim_set(const c_anim_set&) = delete;
     c_anim_set& operator=(const c_anim_set&) = delete;
     // Members go in reverse: graphs, poses, nodes, graphics, then materials.
     ~c_anim_set() = default;
 
-    // A missing or unreadable file gives an empty set.
-    void load(c_platform* platform, const std::string& path)
+    // Clears the set, then reads and links the document at path. True when the file was read and
+    // parsed and holds at least one of the five lists; a missing or unreadable file gives an
+    // empty set.
+    bool load(c_platform* platform, const std::string& path)
     {
         clear();
         c_xml_document document;
-        document.load_file(path);
+        const bool read_well = document.load_file(path);
+        read(platform, document);
+        return read_well && holds_a_list(document);
+    }
+
+    // Appends the lists of a loaded document to what the set holds, then links.
+    void read(c_platform* platform, c_xml_document& document)
+    {
         c_xml_serializer s(&document, c_xml_serializer::mode_read);
         serialize(platform, &document, s);
         link();
+    }
+
+    // Whether the document has any of the five list elements at its top.
+    static bool holds_a_list(const c_xml_document& document)
+    {
+        for (const char* name : {"materials", "graphics", "nodes", "poses", "graphs"})
+            if (document.first_node(name))
+                return true;
+        return false;
+    }
+
+    // Writes the document over path, atomically: a save that fails leaves the old file whole.
+    // False, with a line on the console, when the file could not be written or a list is too
+    // long for the indices that address it (nothing is written then).
+    bool save(c_platform* platform, const std::string& path)
+    {
+        if (const char* too_long = list_too_long_to_address()) {
+            std::printf("ERROR : file write error : %s : %s\n", path.c_str(), too_long);
+            return false;
+        }
+        store_indices();
+        const std::string text = print_document(platform);
+        if (c_file::write_file_atomic(path, text.data(), text.size()))
+            return true;
+        std::printf("ERROR : file write error : %s\n", path.c_str());
+        return false;
+    }
+
+    // The document as a file holds it, with the indices as they stand: the declaration, then the
+    // five lists, one element per line, indented by tabs, each line ended by one line feed.
+    // RapidXML's printing ends the document with an empty line of its own, which is left out.
+    std::string print_document(c_platform* platform)
+    {
+        c_xml_document document;
+        c_xml_serializer s(&document, c_xml_serializer::mode_write);
+        serialize(platform, &document, s);
+        std::string text = document.print_text();
+        if (text.size() >= 2 && text[text.size() - 1] == '\n' && text[text.size() - 2] == '\n')
+            text.pop_back();
+        return text;
+    }
+
+    // Every index from the pointers: a graphic's material, a node's graphic, parent and
+    // children, a pose entry's and a track's node, a graphic key's graphic. A reference that is
+    // null or points to an item no longer in its list is written so that it reads back as none:
+    // parent -1, any other index no_index; such a child is left out.
+    void store_indices()
+    {
+        const c_position_table<c_anim_material> material_positions(m_materials);
+        const c_position_table<c_anim_graphic> graphic_positions(m_graphics);
+        const c_position_table<c_anim_node> node_positions(m_nodes);
+
+        for (c_anim_graphic* graphic : m_graphics)
+            if (graphic)
+                graphic->m_material_index = material_positions.find(graphic->m_p_material);
+
+        for (c_anim_node* node : m_nodes) {
+            if (!node)
+                continue;
+            node->m_graphic_index = graphic_positions.find(node->m_p_graphic);
+            const uint16_t parent = node_positions.find(node->m_p_parent);
+            node->m_parent_index = parent <= max_nodes ? static_cast<int16_t>(parent) : int16_t(-1);
+            node->m_child_indices.clear();
+            for (const c_anim_node* child : node->m_children) {
+                const uint16_t position = node_positions.find(child);
+                if (position != no_index)
+                    node->m_child_indices.push_back(position);
+            }
+        }
+
+        for (c_anim_pose* pose : m_poses)
+            if (pose)
+                for (c_anim_pose::node_transform* entry : pose->m_transforms)
+                    if (entry)
+                        entry->m_node_index = node_positions.find(entry->m_p_node);
+
+        for (c_anim_graph* graph : m_graphs) {
+            if (!graph)
+                continue;
+            for (c_anim_graph::graph_transform* track : graph->m_transforms)
+                if (track)
+                    track->m_node_index = node_positions.find(track->m_p_node);
+            for (c_anim_graph::graph_graphic* track : graph->m_graphics) {
+                if (!track)
+                    continue;
+                track->m_node_index = node_positions.find(track->m_p_node);
+                for (auto& key : track->m_values)
+                    if (key.second)
+                        key.second->m_graphic_index = graphic_positions.find(key.second->m_p_graphic);
+            }
+        }
+    }
+
+    bool empty() const
+    {
+        return m_materials.empty() && m_graphics.empty() && m_nodes.empty() && m_poses.empty() && m_graphs.empty();
+    }
+
+    // Takes other's five lists and root and gives it this set's; every item keeps its address.
+    void swap_content(c_anim_set& other)
+    {
+        m_materials.swap(other.m_materials);
+        m_graphics.swap(other.m_graphics);
+        m_nodes.swap(other.m_nodes);
+        m_poses.swap(other.m_poses);
+        m_graphs.swap(other.m_graphs);
+        std::swap(m_p_root, other.m_p_root);
+    }
+
+    // Clears every pointer that the set's items hold to the removed items, so that deleting
+    // them leaves nothing that refers to a deleted object: graphics lose their material, nodes
+    // and graphic keys their graphic (they then draw nothing). Runs before the removed items
+    // are erased.
+    void sweep_references(const c_anim_removal& removed)
+    {
+        if (!removed.m_materials.empty())
+            for (c_anim_graphic* graphic : m_graphics)
+                if (graphic && removed.m_materials.count(graphic->m_p_material))
+                    graphic->m_p_material = nullptr;
+
+        if (removed.m_graphics.empty())
+            return;
+        for (c_anim_node* node : m_nodes)
+            if (node && removed.m_graphics.count(node->m_p_graphic))
+                node->m_p_graphic = nullptr;
+        for (c_anim_graph* graph : m_graphs)
+            if (graph)
+                for (c_anim_graph::graph_graphic* track : graph->m_graphics)
+                    if (track)
+                        for (auto& key : track->m_values)
+                            if (key.second && removed.m_graphics.count(key.second->m_p_graphic))
+                                key.second->m_p_graphic = nullptr;
+    }
+
+    // Erases (and deletes) the item after sweeping every reference to it. False, and nothing
+    // changes, when it is not in its list.
+    bool remove_material(c_anim_material* material)
+    {
+        c_anim_removal removed;
+        removed.m_materials.insert(material);
+        return remove_item(m_materials, material, removed);
+    }
+
+    bool remove_graphic(c_anim_graphic* graphic)
+    {
+        c_anim_removal removed;
+        removed.m_graphics.insert(graphic);
+        return remove_item(m_graphics, graphic, removed);
     }
 
     // The five lists as top-level elements of the document node.
@@ -136,6 +313,56 @@ private:
     template <typename T> static T* item_at(const c_ptr_vector<T>& list, std::size_t index)
     {
         return index < list.size() ? list[index] : nullptr;
+    }
+
+    // Where each item of a list stands in the written document (null entries are not written,
+    // so they take no position), looked up by pointer: the same positions as a search from
+    // the first item, once per list and save rather than once per reference.
+    template <typename T> class c_position_table
+    {
+    public:
+        explicit c_position_table(const c_ptr_vector<T>& list)
+        {
+            m_positions.reserve(list.size());
+            std::size_t position = 0;
+            for (const T* item : list)
+                if (item && position < no_index)
+                    m_positions.emplace(item, static_cast<uint16_t>(position++));
+        }
+
+        // no_index for null and for an item that is not in the list.
+        uint16_t find(const T* item) const
+        {
+            const auto it = m_positions.find(item);
+            return it == m_positions.end() ? no_index : it->second;
+        }
+
+    private:
+        std::unordered_map<const T*, uint16_t> m_positions;
+    };
+
+    // Null when every addressed list fits its indices, else what does not.
+    const char* list_too_long_to_address() const
+    {
+        if (m_nodes.size() > max_nodes)
+            return "more than 32767 nodes";
+        if (m_graphics.size() > max_addressed_items)
+            return "more than 65535 graphics";
+        if (m_materials.size() > max_addressed_items)
+            return "more than 65535 materials";
+        return nullptr;
+    }
+
+    template <typename T> bool remove_item(c_ptr_vector<T>& list, T* item, const c_anim_removal& removed)
+    {
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (*it == item && item) {
+                sweep_references(removed);
+                list.erase(it);
+                return true;
+            }
+        }
+        return false;
     }
 
     template <typename T> static T* find_named(const c_ptr_vector<T>& list, const std::string& name)

@@ -65,15 +65,17 @@ public:
     uint32_t generation() const { return m_generation; }
 
     // A document from a path relative to the working directory. A missing file leaves the
-    // document empty without a word; an unreadable or malformed one also prints a line.
-    void load_file(const std::string& path)
+    // document empty without a word; an unreadable or malformed one also prints a line. True
+    // when the file was read and parsed.
+    bool load_file(const std::string& path)
     {
         clear();
         const c_file::read_status status = c_file::read_whole_file(path, m_text, 1);
         if (status == c_file::read_status::ok)
-            parse_text(static_cast<char*>(m_text.data()), m_text.size() - 1, path);
-        else if (status == c_file::read_status::failed)
+            return parse_text(static_cast<char*>(m_text.data()), m_text.size() - 1, path);
+        if (status == c_file::read_status::failed)
             std::printf("ERROR : file read error : %s\n", path.c_str());
+        return false;
     }
 
     void load_user_file(const std::string& name)
@@ -138,7 +140,7 @@ private:
     // marks the file as broken rather than ending it early. A character reference can also
     // spell one (&#0;); it is refused the same way, or a string holding it would be written back
     // as a file that no longer loads.
-    void parse_text(char* text, uint32_t size, const std::string& name)
+    bool parse_text(char* text, uint32_t size, const std::string& name)
     {
         const char* reason = nullptr;
         if (std::memchr(text, 0, size)) {
@@ -159,6 +161,7 @@ private:
             clear();
             std::printf("ERROR : xml parse error : %s : %s\n", name.c_str(), reason);
         }
+        return reason == nullptr;
     }
 
     // Every value of every node and attribute, walked without recursion: a deep document

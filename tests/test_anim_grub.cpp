@@ -75,10 +75,7 @@ TEST_F(grub_test, ReadsBackIntoTheDocumentItWasWrittenFrom)
     std::ifstream file("anims/grub.xml", std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
-    c_xml_document document;
-    c_xml_serializer s(&document, c_xml_serializer::mode_write);
-    set.serialize(&platform, &document, s);
-    EXPECT_EQ(document.print_text(), text.str());
+    EXPECT_EQ(set.print_document(&platform), text.str());
 
     ASSERT_EQ(set.m_materials.size(), 1u);
     EXPECT_EQ(set.m_materials[0]->m_width, 256);

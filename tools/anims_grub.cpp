@@ -5,12 +5,13 @@
 
 #include "kiln2/kiln_anim_set.h"
 
+#include "anim_document.h"
 #include "canvas.h"
 #include "generator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -110,6 +111,9 @@ void make_atlas(const c_data_folder& folder)
 {
     c_canvas canvas(static_cast<int>(atlas_width), static_cast<int>(atlas_height));
     cairo_t* cr = canvas.cr();
+    // Drawn facing right into a mirrored atlas: the grub faces left (see scale_to_world).
+    cairo_translate(cr, atlas_width, 0);
+    cairo_scale(cr, -1, 1);
     draw_head(cr, 0, 0, false);
     draw_head(cr, 96, 0, true);
     draw_segment(cr, 192, 0, 27);
@@ -141,15 +145,17 @@ enum : uint16_t
 };
 
 // A quad from (x0, y_top) to (x1, y_bottom) in set units, cut from the atlas cell given in pixels.
+// Its corners go as the editor makes them, bottom-left, bottom-right, top-right, top-left, so
+// the editor's corner tools move the edges they name.
 void add_graphic(c_anim_set& set, const char* name, float x0, float x1, float y_top, float y_bottom, double px,
                  double py, double pw, double ph)
 {
     c_anim_graphic* graphic = set.m_graphics.add(KILN_NEW c_anim_graphic);
     graphic->m_name = name;
     graphic->m_material_index = 0;
-    graphic->m_quad.set_rect(x0, x1, y_top, y_bottom);
+    graphic->m_quad.set_rect(x0, x1, y_bottom, y_top);
     graphic->m_quad.set_uvs(static_cast<float>(px / atlas_width), static_cast<float>((px + pw) / atlas_width),
-                            static_cast<float>(py / atlas_height), static_cast<float>((py + ph) / atlas_height));
+                            static_cast<float>((py + ph) / atlas_height), static_cast<float>(py / atlas_height));
     graphic->m_quad.set_colour(255, 255, 255, 255);
 }
 
@@ -298,25 +304,34 @@ void build_grub(c_anim_set& set)
 
 // The parts above are laid out at the atlas's size, head to the right. The game's world is
 // three times larger (the grub must read inside its 960-unit glow and its 512-unit touch
-// radius), and a character is drawn unmirrored when it faces left, where its paths lead to -x:
-// every place, key, pose and quad is scaled by 3 and mirrored across the y axis. Depths stay.
+// radius), and a character is drawn unmirrored when it faces left, where its paths lead to -x.
+// So every place, key and pose is scaled by 3 and mirrored across the y axis (x and turns
+// negated), and every quad scaled by 3 shows its cell of the mirrored atlas: its u moves to
+// the mirrored cell, its corners keep their order. The quads are symmetric about x = 0, so
+// each part shows its own mirror image where the mirrored placement puts it. Depths stay.
 void scale_to_world(c_anim_set& set)
 {
     // Adding 0 turns a mirrored 0 into 0 rather than -0, which the document would show.
     auto scaled = [](float v, float s) { return v * s + 0.0f; };
-    constexpr float sx = -3.0f;
-    constexpr float sy = 3.0f;
     auto scale = [&](transform& t) {
-        t.position.x = scaled(t.position.x, sx);
-        t.position.y = scaled(t.position.y, sy);
+        t.position.x = scaled(t.position.x, -3.0f);
+        t.position.y = scaled(t.position.y, 3.0f);
         t.set_rotation(scaled(t.rotation, -1.0f));
     };
-    for (c_anim_graphic* graphic : set.m_graphics)
-        for (uint16_t i = 0; i < graphic->m_quad.m_count; ++i) {
-            vec3& corner = graphic->m_quad.m_p_positions[i];
-            corner.x = scaled(corner.x, sx);
-            corner.y = scaled(corner.y, sy);
+    for (c_anim_graphic* graphic : set.m_graphics) {
+        c_vertex_buffer_quad& quad = graphic->m_quad;
+        float u_min = quad.m_p_uvs[0].x, u_max = quad.m_p_uvs[0].x;
+        for (uint16_t i = 0; i < quad.m_count; ++i) {
+            quad.m_p_positions[i].x *= 3.0f;
+            quad.m_p_positions[i].y *= 3.0f;
+            u_min = std::min(u_min, quad.m_p_uvs[i].x);
+            u_max = std::max(u_max, quad.m_p_uvs[i].x);
         }
+        // The cell [u_min, u_max] lies at [1 - u_max, 1 - u_min] in the mirrored atlas.
+        if (u_max > u_min)
+            for (uint16_t i = 0; i < quad.m_count; ++i)
+                quad.m_p_uvs[i].x += 1.0f - u_min - u_max;
+    }
     for (c_anim_node* node : set.m_nodes)
         scale(node->m_local);
     for (c_anim_pose* pose : set.m_poses)
@@ -335,10 +350,5 @@ void make_grub_animation(const c_data_folder& folder)
     c_anim_set set;
     build_grub(set);
     scale_to_world(set);
-    c_xml_document document;
-    c_xml_serializer s(&document, c_xml_serializer::mode_write);
-    set.serialize(nullptr, &document, s);
-    const std::filesystem::path path = folder.file("anims/grub.xml");
-    if (!write_xml_document(document, path.string()))
-        throw std::runtime_error("cannot write " + path.string());
+    save_anim_document(set, folder, "anims/grub.xml");
 }

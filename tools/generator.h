@@ -39,3 +39,7 @@ void make_title_scene(const c_data_folder& folder);
 void make_game_sounds(const c_data_folder& folder);
 // font.cpp: the bitmap font's page and description.
 void make_font(const c_data_folder& folder);
+// textures_editor.cpp: the animation editor's own textures.
+void make_editor_textures(const c_data_folder& folder);
+// anims_beetle.cpp: the animation editor's sample document, a beetle, and its textures.
+void make_beetle_animation(const c_data_folder& folder);

@@ -27,6 +27,10 @@ int main(int argc, char** argv)
         make_chapter_textures(game);
         make_font(game);
         make_font(editor);
+        make_editor_textures(editor);
+        make_beetle_animation(editor);
+        // The game's grub, to open in the editor as it is.
+        make_grub_animation(editor);
         make_game_sounds(game);
         make_grub_animation(game);
         make_hover_animation(game);

@@ -1,6 +1,6 @@
 // The animation editor. Run it in its data folder; Esc or closing the window ends it.
-// With POSECRAFT_TRACE set in the environment it also writes every pointer event, every UI
-// event id it handles and every mode switch to the standard output, one line each.
+// With POSECRAFT_TRACE set in the environment it also writes every pointer event, every key,
+// every UI event id it handles and every mode switch to the standard output, one line each.
 
 #define KILN_DEBUG_HEAP_IMPLEMENTATION
 #include "kiln2/kiln_debug_heap.h"

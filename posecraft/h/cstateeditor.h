@@ -41,13 +41,14 @@ public:
 
     static constexpr int top_bar_button_count = 8;
     static constexpr uint16_t autosave_interval = 3000; // update steps
+    static inline const char* const autosave_file_name = "autosave.xml";
 
     // The edit view is set up with 16-bit integer bounds: below 16 or past 8192 it would soon
     // have none that make sense, so zooming stops at these.
     static constexpr float min_scene_width = 16.0f;
     static constexpr float max_scene_width = 8192.0f;
 
-    // Where pointer events, handled ids and mode switches are written, one line each; null
+    // Where pointer events, keys, handled ids and mode switches are written, one line each; null
     // writes nothing. Scripts that drive the editor from outside use it to pace their steps.
     static inline std::FILE* s_p_trace = nullptr;
 
@@ -118,6 +119,7 @@ public:
         process_ui_events(platform, data);
         if (m_p_current_edit_state)
             m_p_current_edit_state->update(platform);
+        autosave(platform);
     }
 
     // The edit view's content is drawn after, and over, the UI.
@@ -143,6 +145,7 @@ public:
     // Only an edit box with the focus takes keys; the modes get none.
     void key(c_platform& platform, uint16_t code, c_application_data&) override
     {
+        trace("key", code);
         m_data.ui.key(&platform, code, this);
     }
 
@@ -196,6 +199,21 @@ public:
     }
 
 private:
+    // Every 3001st update step writes the document to "autosave.xml", within that step. An
+    // empty document is not written: the editor starts empty, and the last session's autosave
+    // must not be replaced by nothing. The countdown restarts either way, and after a failed
+    // write too.
+    void autosave(c_platform& platform)
+    {
+        if (m_autosave_countdown != 0) {
+            --m_autosave_countdown;
+            return;
+        }
+        m_autosave_countdown = autosave_interval;
+        if (!m_data.anim_set.empty())
+            m_data.anim_set.save(&platform, autosave_file_name);
+    }
+
     static void trace(const char* what, int value)
     {
         if (!s_p_trace)

@@ -15,6 +15,8 @@ namespace editor_widgets
 {
 // The texture of every button and name box of the editor.
 inline const char* const button_texture = "ui_button.bmp";
+// What a picture shows while it has no texture of its own.
+inline const char* const blank_texture = "blank.bmp";
 }
 
 class c_ui_element_selector : public c_ui_element_group

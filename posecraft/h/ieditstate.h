@@ -6,6 +6,7 @@
 
 #include "h/capplicationdata.h"
 #include "h/ceditordata.h"
+#include "h/cuiselector.h"
 
 #include "kiln2/kiln_debug_heap.h"
 #include "kiln2/kiln_platform_desktop.h"
@@ -40,6 +41,11 @@ public:
     virtual void ui_event(c_platform&, c_application_data&, uint16_t /*id*/) {}
 
 protected:
+    static c_material* blank_material(c_platform& platform)
+    {
+        return platform.get_material(editor_widgets::blank_texture, false);
+    }
+
     // A new group on the editor's screen, hidden: only the current mode's widgets show and react.
     c_ui_element_group* add_panel(c_platform& platform) const
     {

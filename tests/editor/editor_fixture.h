@@ -6,10 +6,15 @@
 #include "h/capplication.h"
 #include "h/ieditstate.h"
 
+#include "../test_bitmap_files.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,5 +117,65 @@ protected:
         px = static_cast<int16_t>((ui_x + 1024.0f * w / s) * s / 2048.0f);
         py = static_cast<int16_t>((1024.0f * h / s - ui_y) * s / 2048.0f);
     }
+
+    c_state_editor& state() { return *m_p_state; }
+    editor_data& editor() { return m_p_state->m_data; }
+    c_anim_set& document() { return m_p_state->m_data.anim_set; }
+
+    // A UI event id, as the state's update hands it on.
+    void send(uint16_t id) { m_p_state->ui_event(m_platform, data(), id); }
+
+    // Focuses the box, empties it and types the text, key by key.
+    void type(c_ui_element_editbox* box, const std::string& text)
+    {
+        box->m_focused = true;
+        while (!box->get_text().empty())
+            box->key(&m_platform, key_code_backspace, m_p_state);
+        for (const char c : text)
+            box->key(&m_platform, static_cast<uint8_t>(c), m_p_state);
+        box->m_focused = false;
+    }
+
+    // A press, a drag by (dx, dy) window pixels and a release in the middle of the window, where
+    // no widget takes them.
+    void drag(int16_t dx, int16_t dy)
+    {
+        cursor(int16_t(m_platform.m_width / 2), int16_t(m_platform.m_height / 2));
+        m_p_state->pointer(m_platform, pointer_press, 0, 0, data());
+        m_p_state->pointer(m_platform, pointer_drag, uint16_t(dx), uint16_t(dy), data());
+        m_p_state->pointer(m_platform, pointer_release, 0, 0, data());
+    }
 };
+
+// A 32-bit BMP of the given size under "textures/" of the working folder, every pixel the same.
+inline void write_texture(const std::string& name, int32_t width, int32_t height, const rgba& colour = rgba(255, 0, 0, 255))
+{
+    std::vector<uint8_t> pixels;
+    pixels.reserve(std::size_t(width) * height * 4);
+    for (int32_t i = 0; i < width * height; ++i) {
+        pixels.push_back(colour.b);
+        pixels.push_back(colour.g);
+        pixels.push_back(colour.r);
+        pixels.push_back(colour.a);
+    }
+    bmp_test::write_file(std::filesystem::path("textures") / name, bmp_test::make_bmp(width, height, 32, pixels));
+}
+
+// The whole of a file, or empty when it cannot be read.
+inline std::string read_text(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// What a call prints on the standard output.
+template <typename F> std::string printed(F&& f)
+{
+    testing::internal::CaptureStdout();
+    f();
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
 }
