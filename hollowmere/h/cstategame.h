@@ -410,10 +410,9 @@ protected:
                 ++it;
                 continue;
             }
-            const uint16_t index = c->puzzle_index;
-            it = collectables.erase(it);
+            on_collectable_arrived(platform, c->puzzle_index);
             game_screen->remove(c);
-            on_collectable_arrived(platform, index);
+            it = collectables.erase(it);
         }
     }
 
