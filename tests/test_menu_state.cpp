@@ -301,6 +301,15 @@ TEST_F(menu_state, WashesFollowTheirPulsesAndTheCamera)
     };
     EXPECT_TRUE(listed(m.scene.find_level("focus_1"), m.light0));
     EXPECT_TRUE(listed(m.scene.find_level("focus_3"), m.light1));
+    // The pollen floats in the same level as the blue wash.
+    ASSERT_NE(m.pollen, nullptr);
+    EXPECT_EQ(m.scene.particles.size(), 1u);
+    EXPECT_EQ(m.scene.particles.front(), m.pollen);
+    const std::vector<c_scene_particle*>& motes = m.scene.find_level("focus_3")->particles;
+    EXPECT_EQ(std::count(motes.begin(), motes.end(), m.pollen), 1);
+    EXPECT_EQ(m.pollen->level_name, "focus_3");
+    EXPECT_EQ(m.pollen->particles.size(), 256u);
+    EXPECT_EQ(m.pollen->material->m_p_texture->m_name, "c1/pollen.bmp");
     for (const c_scene_graphic* wash : {m.light0, m.light1}) {
         EXPECT_EQ(wash->file_name, "c1/light0.bmp");
         EXPECT_EQ(wash->half_width, 5000.0f);
@@ -517,6 +526,8 @@ TEST_F(menu_state, DamagedTitleScenesStillGiveAWorkingMenu)
         c_state_menu& m = enter();
         EXPECT_EQ(m.light0 != nullptr, r.light0);
         EXPECT_EQ(m.light1 != nullptr, r.light1);
+        EXPECT_EQ(m.pollen != nullptr, r.light1);
+        EXPECT_EQ(m.scene.particles.size(), r.light1 ? 1u : 0u);
         EXPECT_EQ(m.hover_anim != nullptr, r.insects);
         EXPECT_EQ(m.dragonfly_anim != nullptr, r.insects);
         EXPECT_EQ(m.scene.layers.size(), r.layers);

@@ -297,6 +297,38 @@ void build_grub(c_anim_set& set)
     add_graphic_track(hang, node_head, {{0, graphic_head}});
     add_graphic_track(hang, node_thread, {{0, graphic_thread}});
 }
+
+// The parts above are laid out at the atlas's size, head to the right. The game's world is
+// three times larger (the grub must read inside its 960-unit glow and its 512-unit touch
+// radius), and a character is drawn unmirrored when it faces left, where its paths lead to -x:
+// every place, key, pose and quad is scaled by 3 and mirrored across the y axis. Depths stay.
+void scale_to_world(c_anim_set& set)
+{
+    // Adding 0 turns a mirrored 0 into 0 rather than -0, which the document would show.
+    auto scaled = [](float v, float s) { return v * s + 0.0f; };
+    constexpr float sx = -3.0f;
+    constexpr float sy = 3.0f;
+    auto scale = [&](transform& t) {
+        t.position.x = scaled(t.position.x, sx);
+        t.position.y = scaled(t.position.y, sy);
+        t.set_rotation(scaled(t.rotation, -1.0f));
+    };
+    for (c_anim_graphic* graphic : set.m_graphics)
+        for (uint16_t i = 0; i < graphic->m_quad.m_count; ++i) {
+            vec3& corner = graphic->m_quad.m_p_positions[i];
+            corner.x = scaled(corner.x, sx);
+            corner.y = scaled(corner.y, sy);
+        }
+    for (c_anim_node* node : set.m_nodes)
+        scale(node->m_local);
+    for (c_anim_pose* pose : set.m_poses)
+        for (c_anim_pose::node_transform* entry : pose->m_transforms)
+            scale(entry->m_transform);
+    for (c_anim_graph* graph : set.m_graphs)
+        for (c_anim_graph::graph_transform* track : graph->m_transforms)
+            for (auto& key : track->m_values)
+                scale(key.second);
+}
 }
 
 void make_grub_animation(const c_data_folder& folder)
@@ -304,5 +336,6 @@ void make_grub_animation(const c_data_folder& folder)
     make_atlas(folder);
     c_anim_set set;
     build_grub(set);
+    scale_to_world(set);
     save_anim_document(set, folder, "anims/grub.xml");
 }

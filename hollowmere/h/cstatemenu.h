@@ -12,6 +12,7 @@
 #include "h/capplicationdata.h"
 #include "h/ccredits.h"
 #include "h/cscene.h"
+#include "h/csceneparticle.h"
 
 #include "kiln2/kiln_debug_heap.h"
 #include "kiln2/kiln_draw.h"
@@ -50,6 +51,7 @@ public:
     c_fill_overlay fade_overlay;
     c_scene_graphic* light0 = nullptr; // owned by the scene; null without level "focus_1"
     c_scene_graphic* light1 = nullptr; // null without level "focus_3"
+    c_scene_particle* pollen = nullptr; // in level "focus_3" too
     c_animated_value light0_pulse{16, 20, 16, 48}; // alpha 16..64
     c_animated_value light1_pulse{12, 14, 38, 32}; // alpha 38..70
     float fade = 1.0f;
@@ -82,7 +84,8 @@ public:
             light0 = add_wash(platform, "light0", *level);
         if (c_scene_level* level = scene.find_level("focus_3")) {
             light1 = add_wash(platform, "light1", *level);
-            // The pollen field joins here once the scene has particles.
+            pollen = scene.particles.add(KILN_NEW c_scene_particle(&platform, "c1/pollen.bmp", level->name));
+            level->particles.push_back(pollen);
         }
 
         for (int i = 0; i < 3; ++i)
