@@ -1,10 +1,11 @@
 #pragma once
 // Building an animation set in code: graphics cut from one atlas, nodes, a pose from the nodes'
 // resting placements, and graphs of keyed tracks. The creature files describe their parts with
-// it and write the set through the engine's own serializer.
+// it and write the set as the editor saves it.
 
 #include "kiln2/kiln_anim_set.h"
 
+#include "anim_document.h"
 #include "generator.h"
 
 #include <cstdint>
@@ -47,17 +48,18 @@ public:
     }
 
     // A quad from (x0, y_top) to (x1, y_bottom) in set units, cut from the atlas cell given in
-    // pixels; returns its index.
+    // pixels; returns its index. Its corners go as the editor makes them, bottom-left,
+    // bottom-right, top-right, top-left, so the editor's corner tools move the edges they name.
     uint16_t add_graphic(const char* name, float x0, float x1, float y_top, float y_bottom, double px, double py,
                          double pw, double ph)
     {
         c_anim_graphic* graphic = set.m_graphics.add(KILN_NEW c_anim_graphic);
         graphic->m_name = name;
         graphic->m_material_index = 0;
-        graphic->m_quad.set_rect(x0, x1, y_top, y_bottom);
+        graphic->m_quad.set_rect(x0, x1, y_bottom, y_top);
         graphic->m_quad.set_uvs(static_cast<float>(px / m_atlas_width), static_cast<float>((px + pw) / m_atlas_width),
-                                static_cast<float>(py / m_atlas_height),
-                                static_cast<float>((py + ph) / m_atlas_height));
+                                static_cast<float>((py + ph) / m_atlas_height),
+                                static_cast<float>(py / m_atlas_height));
         graphic->m_quad.set_colour(255, 255, 255, 255);
         return static_cast<uint16_t>(set.m_graphics.size() - 1);
     }
@@ -118,15 +120,7 @@ public:
         }
     }
 
-    void write(const c_data_folder& folder, const std::string& name)
-    {
-        c_xml_document document;
-        c_xml_serializer s(&document, c_xml_serializer::mode_write);
-        set.serialize(nullptr, &document, s);
-        const std::filesystem::path path = folder.file(name);
-        if (!write_xml_document(document, path.string()))
-            throw std::runtime_error("cannot write " + path.string());
-    }
+    void write(const c_data_folder& folder, const std::string& name) { save_anim_document(set, folder, name); }
 
 private:
     double m_atlas_width;

@@ -76,10 +76,10 @@ public:
     uint16_t drag_total = 0; // pixels
 
     c_scene_character(c_platform* platform, const std::string& file_name, const std::string& level,
-                      c_scene_path_node* start_node, c_scene_path_node::path* start_path, uint8_t art_facing_,
+                      c_scene_path_node* start_node, c_scene_path_node::path* start_path, uint8_t drawn_facing,
                       float walk_speed, uint16_t step)
         : level_name(level), anim_file_name(file_name), anim_step(step), node(start_node), path(start_path),
-          speed(walk_speed), art_facing(art_facing_)
+          speed(walk_speed), art_facing(drawn_facing)
     {
         KILN_ASSERT(node);
         KILN_ASSERT(path);
