@@ -23,7 +23,9 @@
 #include "kiln2/kiln_ui.h"
 #include "kiln2/kiln_ui_element.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <string>
