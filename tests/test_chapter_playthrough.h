@@ -4,6 +4,8 @@
 // tapped, the set dropped on the marker, the fake puzzle solved, the chapter completed and the
 // title menu asked for. Every aim is read from the running state.
 
+#include "h/cstatemenu.h"
+
 #include "game_driver.h"
 #include "test_chapter_state.h"
 #include "test_game_fakes.h"
@@ -85,8 +87,13 @@ protected:
                                                           "arrived 0", "use set 0", "completed 0"}));
         EXPECT_EQ(effects(driver.sounds),
                   (std::vector<std::string>{"puzzle_discovery", "item_found", "item_found", "puzzle_complete"}));
-        ASSERT_TRUE(driver.run_until([&] { return record.menu_requests > 0; }, 30));
-        driver.frame(); // the switch, once the title menu exists
+        ASSERT_TRUE(driver.run_until([&] { return record.menu_requests > 0; }, 60));
+        // The switch: the chapter is gone and the title menu is current.
+        EXPECT_NE(driver.state<c_state_menu>(), nullptr);
+        EXPECT_EQ(driver.state<test_chapter::c_state_game_test>(), nullptr);
+        driver.finish_loading();
+        driver.frames(10);
+        EXPECT_NE(driver.state<c_state_menu>(), nullptr);
         EXPECT_EQ(driver.application.m_data.persistent.chapters_complete, 1);
         EXPECT_NE(read_user_file("data.xml").find("chapters_complete=\"1\""), std::string::npos);
         driver.stop();

@@ -102,7 +102,8 @@ public:
     void on_puzzle_completed(c_platform&, c_application_data&, uint16_t index) override
     {
         note("completed " + std::to_string(index));
-        events.push(KILN_NEW c_game_event_wait(10));
+        // Back in the scene first (two fades of 85 ticks), then the end.
+        events.push(KILN_NEW c_game_event_wait(200));
         events.push(KILN_NEW c_game_event_complete_chapter);
     }
 
