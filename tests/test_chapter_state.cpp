@@ -704,3 +704,11 @@ TEST_F(chapter_state, AFlightWhoseIconLeavesTheBarEndsThere)
     EXPECT_LT(ticks_run, 60); // with the icon, not after a full flight
     EXPECT_EQ(hooks(), std::vector<std::string>{"arrived 0"});
 }
+
+// A chapter that starts a puzzle must name it first.
+TEST_F(chapter_state, ASubStateWithoutAPuzzleStopsOnAnAssertion)
+{
+    chapter->sub_state = c_state_game::sub_fade_to_puzzle;
+    EXPECT_DEATH(ticks(1), "sub_state == sub_scene \\|\\| current_puzzle");
+    chapter->sub_state = c_state_game::sub_scene;
+}
