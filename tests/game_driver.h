@@ -49,6 +49,7 @@ public:
     c_recording_sound_engine sounds;
     const bool windowed;
     uint32_t frames_run = 0;
+    uint32_t ticks_run = 0; // the clock, in 60 Hz ticks since start
 
     // The pointer as the next frame will sample it, in window pixels.
     int pointer_x = headless_width / 2;
@@ -88,11 +89,13 @@ public:
         platform.m_p_sound_engine = nullptr;
     }
 
-    // One frame, one tick of the clock later.
-    void frame()
+    // One frame, one tick of the clock later. Long waits may pass up to five ticks a frame (the
+    // most updates the loop runs in one), drawing fewer frames for the same game time.
+    void frame(int ticks = 1)
     {
         ++frames_run;
-        s_now_ms = start_ms + (frames_run * 1000u + 59u) / 60u;
+        ticks_run += static_cast<uint32_t>(ticks);
+        s_now_ms = start_ms + (ticks_run * 1000u + 59u) / 60u;
         platform.on_mouse_pos(pointer_x, pointer_y);
         platform.on_mouse_button(GLFW_MOUSE_BUTTON_LEFT, button ? GLFW_PRESS : GLFW_RELEASE);
         if (!windowed)
@@ -100,19 +103,19 @@ public:
         platform.run_frame(application);
     }
 
-    void frames(int n)
+    void frames(int n, int ticks_per_frame = 1)
     {
         for (int i = 0; i < n; ++i)
-            frame();
+            frame(ticks_per_frame);
     }
 
     // Frames until done() holds, at most max_frames; true when it held.
-    bool run_until(const std::function<bool()>& done, int max_frames)
+    bool run_until(const std::function<bool()>& done, int max_frames, int ticks_per_frame = 1)
     {
         for (int i = 0; i < max_frames; ++i) {
             if (done())
                 return true;
-            frame();
+            frame(ticks_per_frame);
         }
         return done();
     }

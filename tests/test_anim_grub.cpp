@@ -63,6 +63,18 @@ struct grub_test : testing::Test
         EXPECT_NEAR(world.position.z, z, 1e-5);
         EXPECT_NEAR(world.get_rotation(), rotation * turn, 1e-5);
     }
+
+    // A node's placement as the document holds it, at world scale and facing left.
+    void expect_document(const char* name, double x, double y, double z, double rotation)
+    {
+        SCOPED_TRACE(name);
+        transform world;
+        node(name)->world_transform(world);
+        EXPECT_NEAR(world.position.x, x, 1e-2);
+        EXPECT_NEAR(world.position.y, y, 1e-2);
+        EXPECT_NEAR(world.position.z, z, 1e-5);
+        EXPECT_NEAR(world.get_rotation(), rotation, 1e-5);
+    }
 };
 
 // (x, y) turned by a.
@@ -143,26 +155,48 @@ TEST_F(grub_test, ActionLungesAndHolds)
     EXPECT_EQ(node("head")->m_p_graphic, set.find_graphic("head_blink"));
 }
 
-TEST_F(grub_test, ThreadLowersItOnItsSilk)
+// At the end of its way the grub clings upside down under a branch; "thread" swings it down to
+// hang head first by a short strand from its tail tip. In the document's units: the body's
+// centre goes 280 down its own y axis (which the turned last path node points at the ground),
+// turned a quarter, and the tail tip stays by the branch.
+TEST_F(grub_test, ThreadSwingsItDownToHangByItsTail)
 {
     play("thread", 0);
-    expect_world("body", 0, 200, 0, 0);
-    expect_world("thread", 0, 220, -3, 0);
+    expect_document("body", 0, 0, 0, 0);
+    expect_document("thread", 258, -18, -3, -1.5707963);
     EXPECT_EQ(node("thread")->m_p_graphic, set.find_graphic("thread"));
-    play("thread", 32768);
-    expect_world("body", 0, 200.0 * 32767 / 65535, 0, 0);
+    play("thread", 65535);
+    expect_document("body", 0, 280, 0, -1.5707963);
+    // The strand starts at the tail tip, now just below where the body clung.
+    expect_document("thread", -18, 22, -3, -3.1415927);
+    transform head;
+    node("head")->world_transform(head);
+    EXPECT_NEAR(head.position.x, 42, 1e-2);
+    EXPECT_NEAR(head.position.y, 490, 1e-2);
+    // A short strand, 80 long.
+    const c_vertex_buffer_quad& strand = set.find_graphic("thread")->m_quad;
+    EXPECT_NEAR(std::fabs(strand.m_p_positions[2].y - strand.m_p_positions[0].y), 80, 1e-3);
     // Another graph hides the thread again.
     play("walk", 0);
     EXPECT_EQ(node("thread")->m_p_graphic, set.find_graphic("none"));
 }
 
-TEST_F(grub_test, HangTwistsAboutTheBody)
+// Hanging, it swings a tenth of a radian either way about the tail tip, which stays put.
+TEST_F(grub_test, HangSwingsAboutTheTailTip)
 {
-    play("hang", 0);
-    expect_world("head", turned_x(70, 14, -0.2), turned_y(70, 14, -0.2), 3, -0.2);
-    expect_world("thread", turned_x(0, 20, -0.2), turned_y(0, 20, -0.2), -3, -0.2);
-    play("hang", 32768);
-    expect_world("tail", turned_x(-36, -2, 0.2) + turned_x(-30, -4, 0.2), turned_y(-36, -2, 0.2) + turned_y(-30, -4, 0.2),
-                 -3, -0.2);
+    const double quarter = 1.5707963;
+    const struct
+    {
+        uint16_t time;
+        double turn;
+    } keys[] = {{0, 0.0}, {16384, 0.1}, {32768, 0.0}, {49152, -0.1}, {65535, 0.0}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.time);
+        play("hang", k.time);
+        transform body;
+        node("body")->world_transform(body);
+        EXPECT_NEAR(body.get_rotation(), -quarter + k.turn, 1e-5);
+        expect_document("thread", -18, 22, -3, -2 * quarter + k.turn);
+    }
     EXPECT_EQ(node("thread")->m_p_graphic, set.find_graphic("thread"));
 }

@@ -1,6 +1,6 @@
 // The grub: a small creature of six nodes (a body of three segments, a head, a tail and the
 // silk thread it hangs from), its pose "default" and the graphs "walk", "turn", "idle", "action",
-// "thread" and "hang", written through the engine's own animation set and serializer, with its
+// "thread" (it swings down from under a branch to hang by its tail) and "hang", written through the engine's own animation set and serializer, with its
 // texture atlas drawn in Cairo.
 
 #include "kiln2/kiln_anim_set.h"
@@ -178,6 +178,12 @@ void add_node(c_anim_set& set, const char* name, uint16_t graphic, int16_t paren
     node->m_child_indices = std::move(children);
 }
 
+// A placement given in the world frame (three times larger, mirrored) as the atlas frame holds it.
+transform from_world(float x, float y, float z, float rotation)
+{
+    return place(x / -3.0f + 0.0f, y / 3.0f, z, -rotation + 0.0f);
+}
+
 struct key
 {
     uint16_t time;
@@ -233,7 +239,8 @@ void build_grub(c_anim_set& set)
     add_graphic(set, "head_blink", -30, 30, 30, -30, 96, 0, 96, 96);
     add_graphic(set, "segment", -26, 26, 26, -26, 192, 0, 64, 64);
     add_graphic(set, "tail", -20, 20, 20, -20, 192, 64, 64, 64);
-    add_graphic(set, "thread", -3, 3, 400, 0, 0, 96, 16, 32);
+    // A short strand from the tail tip up to where it is fixed.
+    add_graphic(set, "thread", -3, 3, 80.0f / 3.0f, 0, 0, 96, 16, 32);
     // All four corners at the origin: a node showing it draws nothing.
     c_anim_graphic* none = set.m_graphics.add(KILN_NEW c_anim_graphic);
     none->m_name = "none";
@@ -287,17 +294,38 @@ void build_grub(c_anim_set& set)
     add_graphic_track(action, node_head, {{0, graphic_head}, {20000, graphic_head_blink}, {40000, graphic_head}});
     add_graphic_track(action, node_thread, {{0, graphic_none}});
 
-    // Letting itself down on its thread from 200 units up, looking about.
+    // At the end of its walk the grub clings upside down under a branch (the chapter's last path
+    // node is turned by pi, and so is the grub). It lets its front drop and swings down until it
+    // hangs head first, tail up, from a short silk thread fixed at its tail tip; "hang" swings it
+    // gently about that point. These keys are given in the world frame of a grub facing left
+    // (see scale_to_world) and converted back to the atlas frame.
+    const float hang_depth = 280.0f; // the body's centre below the clinging grub's
+    const float tail_tip_x = 258.0f; // the tail's far end on the body's axis
+    const float tail_tip_y = -18.0f;
+    const float quarter = 1.5707963f;
+    const transform silk = from_world(tail_tip_x, tail_tip_y, -3, -quarter);
+
     c_anim_graph* thread = add_graph(set, "thread");
-    add_track(thread, node_body, {{0, place(0, 200, 0, 0)}, {65535, rest_body}});
+    add_track(thread, node_body, {{0, rest_body}, {20000, from_world(0, 30, 0, -0.35f)},
+                                  {65535, from_world(0, hang_depth, 0, -quarter)}});
     add_track(thread, node_head, {{0, place(34, 10, 2, 0.3f)}, {65535, rest_head}});
+    add_track(thread, node_thread, {{0, silk}});
     add_graphic_track(thread, node_head, {{0, graphic_head}});
     add_graphic_track(thread, node_thread, {{0, graphic_thread}});
 
-    // Hanging on the thread, twisting to and fro with a flick of the tail.
+    // Swinging on the thread: the body turns about the tail tip, the tail flicks.
     c_anim_graph* hang = add_graph(set, "hang");
-    add_track(hang, node_body, {{0, place(0, 0, 0, -0.2f)}, {32768, place(0, 0, 0, 0.2f)}, {65535, place(0, 0, 0, -0.2f)}});
+    const float pivot_x = tail_tip_y; // the tail tip when hanging, in the clinging grub's frame
+    const float pivot_y = hang_depth - tail_tip_x;
+    auto swung = [&](float d) {
+        const float x = -pivot_x, y = hang_depth - pivot_y; // the body's centre from the pivot
+        return from_world(pivot_x + x * std::cos(d) - y * std::sin(d), pivot_y + x * std::sin(d) + y * std::cos(d), 0,
+                          -quarter + d);
+    };
+    add_track(hang, node_body, {{0, swung(0)}, {16384, swung(0.1f)}, {32768, swung(0)}, {49152, swung(-0.1f)},
+                                {65535, swung(0)}});
     add_track(hang, node_tail, {{0, rest_tail}, {32768, place(-30, -4, -2, -0.4f)}, {65535, rest_tail}});
+    add_track(hang, node_thread, {{0, silk}});
     add_graphic_track(hang, node_head, {{0, graphic_head}});
     add_graphic_track(hang, node_thread, {{0, graphic_thread}});
 }

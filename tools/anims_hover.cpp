@@ -1,7 +1,9 @@
 // The hoverfly of the title scene, seen from above and facing -x: a bronze thorax, a head of two
 // great red eyes, a broad abdomen striped yellow and black, and two smoky wings that buzz. About
-// 700 units long; its pose "default" and its graph "fly" (eight wing beats per cycle), written
-// through the engine's own animation set, with its atlas drawn in Cairo.
+// 700 units long; its pose "default", its graph "fly" (eight wing beats per cycle) and its graph
+// "hover" (standing in the air, wings a blur, swaying on the spot), written through the engine's
+// own animation set, with its atlas drawn in Cairo. "fly" stays the first graph: a scene plays
+// the first graph until told otherwise.
 
 #include "anim_builder.h"
 #include "canvas.h"
@@ -252,6 +254,27 @@ void make_hover_animation(const c_data_folder& folder)
     c_anim_builder::add_track(fly, n_abdomen, {{0, rest_abdomen}, {16384, place(85, 0, -1, -0.05f)},
                                                {32768, rest_abdomen}, {49152, place(85, 0, -1, 0.05f)},
                                                {65535, rest_abdomen}});
+
+    // Hovering on the spot: sixteen fast, shallow beats, the wings always blurred, the body
+    // turning a little to either side and the abdomen bobbing.
+    c_anim_graph* hover = b.add_graph("hover");
+    std::vector<anim_key> hover_right, hover_left;
+    for (int i = 0; i <= 32; ++i) {
+        const uint16_t time = static_cast<uint16_t>(i == 32 ? 65535 : i * 2048);
+        const float a = i % 2 == 1 ? 0.95f : 0.55f;
+        hover_right.push_back({time, place(15, 40, 2, a)});
+        hover_left.push_back({time, place(15, -40, 2, -a)});
+    }
+    c_anim_builder::add_track(hover, n_wing_right, hover_right);
+    c_anim_builder::add_track(hover, n_wing_left, hover_left);
+    c_anim_builder::add_graphic_track(hover, n_wing_right, {{0, wing_blur}});
+    c_anim_builder::add_graphic_track(hover, n_wing_left, {{0, wing_blur}});
+    c_anim_builder::add_track(hover, n_thorax, {{0, rest_thorax}, {16384, place(-125, 6, 0, 0.08f)},
+                                                {32768, rest_thorax}, {49152, place(-125, -6, 0, -0.08f)},
+                                                {65535, rest_thorax}});
+    c_anim_builder::add_track(hover, n_abdomen, {{0, rest_abdomen}, {8192, place(85, 0, -1, 0.04f)},
+                                                 {24576, place(85, 0, -1, -0.04f)}, {40960, place(85, 0, -1, 0.04f)},
+                                                 {57344, place(85, 0, -1, -0.04f)}, {65535, rest_abdomen}});
 
     b.write(folder, "anims/1hover.xml");
 }

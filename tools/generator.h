@@ -36,6 +36,14 @@ void make_dragonfly_animation(const c_data_folder& folder);
 // scene_c0.cpp: the title scene's level document, its layers' tile files and pictures.
 void make_title_scene(const c_data_folder& folder);
 // textures_menu.cpp: the title menu's title, chapter tiles, logo, light wash and pollen.
+// textures_c1.cpp: the first chapter's thread, collectibles, and its puzzle icons and hints.
+void make_chapter_1_textures(const c_data_folder& folder);
+// anims_cocoon.cpp: the first chapter's two cocoons and their textures.
+void make_cocoon_animations(const c_data_folder& folder);
+// scene_c1.cpp: the first chapter's level document, its layers' tile files and pictures.
+void make_chapter_1_scene(const c_data_folder& folder);
+// scene_c1p2.cpp: the seed wheel's level document, its picture and the five seeds.
+void make_seed_wheel_scene(const c_data_folder& folder);
 void make_menu_textures(const c_data_folder& folder);
 // sounds.cpp: the game's music loops, effects and chimes.
 void make_game_sounds(const c_data_folder& folder);

@@ -37,6 +37,10 @@ int main(int argc, char** argv)
         make_dragonfly_animation(game);
         make_title_scene(game);
         make_menu_textures(game);
+        make_chapter_1_textures(game);
+        make_cocoon_animations(game);
+        make_chapter_1_scene(game);
+        make_seed_wheel_scene(game);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kiln_data_generator: %s\n", e.what());
         return 1;
