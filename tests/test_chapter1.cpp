@@ -434,7 +434,7 @@ TEST_F(chapter1_fixture, ADamagedLevelIsReportedAndLeadsBackToTheMenu)
     for (const row& r : rows) {
         SCOPED_TRACE(r.missing);
         std::filesystem::remove("c1.xml");
-        chapter1::link_game_data();
+        chapter1::link_game_data(false);
         if (r.edit)
             chapter1::write_changed_level(r.edit);
         else

@@ -23,10 +23,25 @@
 
 namespace chapter1
 {
-// The generated game data, every entry linked into the working folder.
-inline void link_game_data()
+// The generated game data linked into the working folder. Without a window the pictures in the
+// top folder of "textures" are left out: the application's loading screen reads its own at
+// start, which only a window can take. The chapters' pictures are in sub-folders, so their
+// sizes (a collectible's comes from its bitmap) are read as in the game.
+inline void link_game_data(bool windowed)
 {
-    test_chapter::link_entries(std::filesystem::path(KILN_TEST_DATA_DIR) / "hollowmere", ".");
+    namespace fs = std::filesystem;
+    const fs::path generated = fs::path(KILN_TEST_DATA_DIR) / "hollowmere";
+    for (const fs::directory_entry& entry : fs::directory_iterator(generated))
+        if (entry.path().filename() != "textures" && !fs::exists(entry.path().filename()))
+            fs::create_symlink(entry.path(), entry.path().filename());
+    if (windowed) {
+        test_chapter::link_entries(generated / "textures", "textures");
+        return;
+    }
+    fs::create_directories("textures");
+    for (const fs::directory_entry& entry : fs::directory_iterator(generated / "textures"))
+        if (entry.is_directory() && !fs::exists(fs::path("textures") / entry.path().filename()))
+            fs::create_symlink(entry.path(), fs::path("textures") / entry.path().filename());
 }
 
 // Replaces "c1.xml" in the working folder by the generated one changed by edit, written through
@@ -57,7 +72,7 @@ protected:
     void SetUp() override
     {
         game_folders::SetUp();
-        chapter1::link_game_data();
+        chapter1::link_game_data(false);
         platform.set_screen_size(machine, 800, 600, platform);
         platform.m_p_sound_engine = &engine;
         data.build_sound_table();
