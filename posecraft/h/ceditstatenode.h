@@ -54,9 +54,9 @@ public:
         m_p_graphic_selector = m_p_panel->add(
             &platform, KILN_NEW c_ui_element_selector(&platform, -768.0f, 832.0f, ui_anchor_left, font, "graphics:",
                                                       edit_id_second_previous, edit_id_second_next));
-        m_p_node_selector = m_p_panel->add(&platform,
-                                           KILN_NEW c_ui_element_selector(&platform, -768.0f, 448.0f, ui_anchor_left,
-                                                                          font, "nodes:", edit_id_previous, edit_id_next));
+        m_p_node_selector = m_p_panel->add(
+            &platform, KILN_NEW c_ui_element_selector(&platform, -768.0f, 448.0f, ui_anchor_left, font, "nodes:",
+                                                      edit_id_previous, edit_id_next));
         m_p_creator = m_p_panel->add(&platform, KILN_NEW c_ui_element_creator(&platform, -768.0f, 64.0f, ui_anchor_left,
                                                                              font, edit_id_add, edit_id_remove,
                                                                              edit_id_rename));

@@ -95,7 +95,8 @@ TEST_F(nodes_mode, ThePanelFollowsItsTableAndTheToolsStartOff)
         const char* caption;
         uint16_t on_id;
     };
-    for (const tool_row& r : {tool_row{m.m_p_select_tool, -448, "select", 15}, tool_row{m.m_p_move_tool, -576, "move", 16},
+    for (const tool_row& r : {tool_row{m.m_p_select_tool, -448, "select", 15},
+                              tool_row{m.m_p_move_tool, -576, "move", 16},
                               tool_row{m.m_p_rotate_tool, -704, "rotate", 17},
                               tool_row{m.m_p_depth_tool, -832, "depth", 18}}) {
         SCOPED_TRACE(r.caption);

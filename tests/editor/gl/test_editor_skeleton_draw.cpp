@@ -170,9 +170,12 @@ TEST_F(skeleton_gl, TheBeetleCanBePickedNodeByNodeAndWalksVisiblyWhenPlayed)
     render();
     const std::vector<uint8_t> half = frame();
     int changed = 0;
-    for (std::size_t i = 0; i < first.size(); i += 4)
-        if (std::abs(first[i] - half[i]) + std::abs(first[i + 1] - half[i + 1]) + std::abs(first[i + 2] - half[i + 2]) > 60)
-            ++changed;
+    for (std::size_t i = 0; i < first.size(); i += 4) {
+        int difference = 0;
+        for (std::size_t c = 0; c < 3; ++c)
+            difference += std::abs(first[i + c] - half[i + c]);
+        changed += difference > 60;
+    }
     EXPECT_GT(changed, 500) << "pixels that changed between the start and the middle of the walk";
 
     // A press on each node's origin picks that node.
