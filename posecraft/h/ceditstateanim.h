@@ -316,7 +316,7 @@ public:
         return static_cast<uint16_t>(next < 65535u ? next : 65535u);
     }
 
-    void show_depth() { m_p_depth_text->set_text(node_tools::depth_text(m_p_selected_node)); }
+    void show_depth() { node_tools::show_depth(m_p_depth_text, m_p_selected_node); }
 
     // The times of the selected node's keys in the selected animation, on the timeline: its
     // transform track's in the first list, its graphic track's in the second.

@@ -214,5 +214,5 @@ private:
         m_p_graphic_selector->set_item_text(m_p_selected_graphic ? m_p_selected_graphic->m_name : "none");
     }
 
-    void show_depth() { m_p_depth_text->set_text(node_tools::depth_text(m_p_selected_node)); }
+    void show_depth() { node_tools::show_depth(m_p_depth_text, m_p_selected_node); }
 };

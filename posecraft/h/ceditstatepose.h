@@ -179,5 +179,5 @@ private:
         show_depth();
     }
 
-    void show_depth() { m_p_depth_text->set_text(node_tools::depth_text(m_p_selected_node)); }
+    void show_depth() { node_tools::show_depth(m_p_depth_text, m_p_selected_node); }
 };

@@ -124,4 +124,12 @@ inline std::string depth_text(const c_anim_node* node)
     text << depth_figure(node->m_local.position.z);
     return text.str();
 }
+
+// Laid out again only when it changes: playback refreshes it on every update.
+inline void show_depth(c_ui_element_text* read_out, const c_anim_node* node)
+{
+    const std::string text = depth_text(node);
+    if (text != read_out->m_text.m_text)
+        read_out->set_text(text);
+}
 }
