@@ -1,4 +1,4 @@
-// The game's title state on a display that does not hold the swap (Xvfb, or a driver with vsync
+// The game's title menu on a display that does not hold the swap (Xvfb, or a driver with vsync
 // forced off): how many cores the process uses while it runs, with the loop's pacing and
 // without it. Run under a display: xvfb-run -a bench/bench_frame_pacing.
 #define KILN_DEBUG_HEAP_IMPLEMENTATION
@@ -40,7 +40,7 @@ struct c_run_result
 
 std::map<std::string, c_run_result> g_results;
 
-// Starts the game with its title state and lets it run; the loading frames come first and are
+// Starts the game with its title menu and lets it run; the loading frames come first and are
 // not counted.
 c_run_result run_title(bool paced)
 {

@@ -47,15 +47,21 @@ struct grub_test : testing::Test
         g->apply(time);
     }
 
+    // The places below are given as drawn in the atlas, head to the right; the document holds
+    // them at world scale, mirrored so the grub faces left (rotations turn the other way).
+    static constexpr double scale_x = -3.0;
+    static constexpr double scale_y = 3.0;
+    static constexpr double turn = -1.0;
+
     void expect_world(const char* name, double x, double y, double z, double rotation)
     {
         SCOPED_TRACE(name);
         transform world;
         node(name)->world_transform(world);
-        EXPECT_NEAR(world.position.x, x, 1e-3);
-        EXPECT_NEAR(world.position.y, y, 1e-3);
+        EXPECT_NEAR(world.position.x, x * scale_x, 1e-3 * 3);
+        EXPECT_NEAR(world.position.y, y * scale_y, 1e-3 * 3);
         EXPECT_NEAR(world.position.z, z, 1e-5);
-        EXPECT_NEAR(world.get_rotation(), rotation, 1e-5);
+        EXPECT_NEAR(world.get_rotation(), rotation * turn, 1e-5);
     }
 };
 

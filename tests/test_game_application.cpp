@@ -83,7 +83,7 @@ TEST_F(game_application, StartCountsTheRunFillsTheSlotsAndEntersTheTitleWithMusi
     c_application_data& data = application.m_data;
     EXPECT_EQ(data.persistent.sessions_count, 2);
     EXPECT_EQ(data.glowworm_sounds[4].file_name, "sounds/glowworms/5.wav");
-    EXPECT_NE(dynamic_cast<c_state_title*>(application.m_current.get()), nullptr);
+    EXPECT_NE(dynamic_cast<c_state_menu*>(application.m_current.get()), nullptr);
     EXPECT_EQ(data.music_current, &data.sfx_music_0);
     EXPECT_EQ(engine.m_log.front(), "play sounds/sfx_music_0.wav 1 255");
     // The title's texture is queued, so the next frames are loading frames.

@@ -238,7 +238,8 @@ TEST_F(game_reports, OneKindOffLeavesTheOtherOn)
 }
 
 // Reports that cannot be delivered are in the progress file after exit and go out at the
-// next start.
+// next start. The title menu reports its start when the game starts and its end when it stops;
+// the end is queued after the last drain, so it always waits for the next run.
 TEST_F(game_reports, UndeliveredEventReportsAreSentAtTheNextStart)
 {
     c_http_clock::set(nullptr); // real time: the drains run out their budgets
@@ -248,8 +249,6 @@ TEST_F(game_reports, UndeliveredEventReportsAreSentAtTheNextStart)
         c_application first_run;
         first_run.m_data.persistent.set_report_hosts("", "127.0.0.1", refused_port());
         first_run.start(first_platform);
-        first_run.m_data.persistent.report_event(first_platform, "start_menu", 0, "");
-        first_run.m_data.persistent.report_event(first_platform, "leave_menu", 0, "");
         first_run.stop(first_platform);
         EXPECT_TRUE(first_run.m_data.persistent.event_reports.empty());
     }
@@ -257,21 +256,26 @@ TEST_F(game_reports, UndeliveredEventReportsAreSentAtTheNextStart)
     EXPECT_NE(text.find("value=\"start_menu\""), std::string::npos) << text;
     EXPECT_NE(text.find("value=\"leave_menu\""), std::string::npos) << text;
 
-    c_loopback_server collector(c_loopback_server::answer, ok_reply, 1, 2);
+    c_loopback_server collector(c_loopback_server::answer, ok_reply, 1, 3);
     {
         c_platform second_platform;
         c_application second_run;
         second_run.m_data.persistent.set_report_hosts("", "127.0.0.1", collector.port());
         second_run.start(second_platform);
-        EXPECT_TRUE(second_run.m_data.persistent.event_reports.empty());
+        // Only the menu's new start waits.
+        ASSERT_EQ(second_run.m_data.persistent.event_reports.size(), 1u);
         second_run.stop(second_platform);
     }
     testing::internal::GetCapturedStdout();
     collector.stop();
     const std::vector<std::string> requests = requests_of(collector.received());
-    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_EQ(requests.size(), 3u);
     EXPECT_NE(requests[0].find("event=start_menu&"), std::string::npos) << requests[0];
     EXPECT_NE(requests[0].find("message_id=0&"), std::string::npos) << requests[0];
     EXPECT_NE(requests[1].find("event=leave_menu&"), std::string::npos) << requests[1];
-    EXPECT_EQ(read_user_file("data.xml").find("event.php"), std::string::npos);
+    EXPECT_NE(requests[2].find("event=start_menu&"), std::string::npos) << requests[2];
+    EXPECT_NE(requests[2].find("message_id=2&"), std::string::npos) << requests[2];
+    const std::string kept = read_user_file("data.xml");
+    EXPECT_NE(kept.find("value=\"leave_menu\""), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("value=\"start_menu\""), std::string::npos) << kept;
 }

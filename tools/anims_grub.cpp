@@ -9,6 +9,7 @@
 #include "canvas.h"
 #include "generator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -110,6 +111,9 @@ void make_atlas(const c_data_folder& folder)
 {
     c_canvas canvas(static_cast<int>(atlas_width), static_cast<int>(atlas_height));
     cairo_t* cr = canvas.cr();
+    // Drawn facing right into a mirrored atlas: the grub faces left (see scale_to_world).
+    cairo_translate(cr, atlas_width, 0);
+    cairo_scale(cr, -1, 1);
     draw_head(cr, 0, 0, false);
     draw_head(cr, 96, 0, true);
     draw_segment(cr, 192, 0, 27);
@@ -297,6 +301,47 @@ void build_grub(c_anim_set& set)
     add_graphic_track(hang, node_head, {{0, graphic_head}});
     add_graphic_track(hang, node_thread, {{0, graphic_thread}});
 }
+
+// The parts above are laid out at the atlas's size, head to the right. The game's world is
+// three times larger (the grub must read inside its 960-unit glow and its 512-unit touch
+// radius), and a character is drawn unmirrored when it faces left, where its paths lead to -x.
+// So every place, key and pose is scaled by 3 and mirrored across the y axis (x and turns
+// negated), and every quad scaled by 3 shows its cell of the mirrored atlas: its u moves to
+// the mirrored cell, its corners keep their order. The quads are symmetric about x = 0, so
+// each part shows its own mirror image where the mirrored placement puts it. Depths stay.
+void scale_to_world(c_anim_set& set)
+{
+    // Adding 0 turns a mirrored 0 into 0 rather than -0, which the document would show.
+    auto scaled = [](float v, float s) { return v * s + 0.0f; };
+    auto scale = [&](transform& t) {
+        t.position.x = scaled(t.position.x, -3.0f);
+        t.position.y = scaled(t.position.y, 3.0f);
+        t.set_rotation(scaled(t.rotation, -1.0f));
+    };
+    for (c_anim_graphic* graphic : set.m_graphics) {
+        c_vertex_buffer_quad& quad = graphic->m_quad;
+        float u_min = quad.m_p_uvs[0].x, u_max = quad.m_p_uvs[0].x;
+        for (uint16_t i = 0; i < quad.m_count; ++i) {
+            quad.m_p_positions[i].x *= 3.0f;
+            quad.m_p_positions[i].y *= 3.0f;
+            u_min = std::min(u_min, quad.m_p_uvs[i].x);
+            u_max = std::max(u_max, quad.m_p_uvs[i].x);
+        }
+        // The cell [u_min, u_max] lies at [1 - u_max, 1 - u_min] in the mirrored atlas.
+        if (u_max > u_min)
+            for (uint16_t i = 0; i < quad.m_count; ++i)
+                quad.m_p_uvs[i].x += 1.0f - u_min - u_max;
+    }
+    for (c_anim_node* node : set.m_nodes)
+        scale(node->m_local);
+    for (c_anim_pose* pose : set.m_poses)
+        for (c_anim_pose::node_transform* entry : pose->m_transforms)
+            scale(entry->m_transform);
+    for (c_anim_graph* graph : set.m_graphs)
+        for (c_anim_graph::graph_transform* track : graph->m_transforms)
+            for (auto& key : track->m_values)
+                scale(key.second);
+}
 }
 
 void make_grub_animation(const c_data_folder& folder)
@@ -304,5 +349,6 @@ void make_grub_animation(const c_data_folder& folder)
     make_atlas(folder);
     c_anim_set set;
     build_grub(set);
+    scale_to_world(set);
     save_anim_document(set, folder, "anims/grub.xml");
 }

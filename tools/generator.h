@@ -32,6 +32,8 @@ void make_hover_animation(const c_data_folder& folder);
 void make_dragonfly_animation(const c_data_folder& folder);
 // scene_c0.cpp: the title scene's level document, its layers' tile files and pictures.
 void make_title_scene(const c_data_folder& folder);
+// textures_menu.cpp: the title menu's title, chapter tiles, logo, light wash and pollen.
+void make_menu_textures(const c_data_folder& folder);
 // sounds.cpp: the game's music loops, effects and chimes.
 void make_game_sounds(const c_data_folder& folder);
 // font.cpp: the bitmap font's page and description.

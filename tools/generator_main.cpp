@@ -35,6 +35,7 @@ int main(int argc, char** argv)
         make_hover_animation(game);
         make_dragonfly_animation(game);
         make_title_scene(game);
+        make_menu_textures(game);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kiln_data_generator: %s\n", e.what());
         return 1;

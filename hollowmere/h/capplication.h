@@ -5,7 +5,7 @@
 
 #include "h/capplicationdata.h"
 #include "h/cenginekernel.h"
-#include "h/cstatetitle.h"
+#include "h/cstatemenu.h"
 
 #include "kiln2/kiln_debug_heap.h"
 #include "kiln2/kiln_platform_state.h"
@@ -25,7 +25,7 @@ public:
         // Also delivers the event reports that earlier runs could not send.
         send_queued_messages();
         m_data.build_sound_table();
-        change_state(platform, KILN_NEW c_state_title());
+        change_state(platform, KILN_NEW c_state_menu());
     }
 
     void stop(c_platform& platform) override
@@ -65,9 +65,17 @@ public:
     void render_loading(c_platform& platform, float progress) override { m_engine_kernel.draw(platform, progress); }
 
 private:
-    // The title menu, the level editor and the chapters are not part of the game yet: their
-    // numbers switch nothing for now.
-    static i_platform_state<c_application_data>* create_state(uint16_t /*number*/) { return nullptr; }
+    // The level editor and the chapters are not part of the game yet: their numbers switch
+    // nothing for now.
+    static i_platform_state<c_application_data>* create_state(uint16_t number)
+    {
+        switch (number) {
+        case c_application_data::state_menu:
+            return KILN_NEW c_state_menu();
+        default:
+            return nullptr;
+        }
+    }
 
     // Synchronous, each queue within its budget; messages that fail stay queued. With both
     // queues empty it costs nothing.

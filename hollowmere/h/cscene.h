@@ -1,7 +1,8 @@
 #pragma once
 // A loaded level document: the layered, scrolling world of the title menu, of a chapter or of a
 // puzzle. The scene owns every object in one list per kind; its levels group the objects by draw
-// level without owning them. It also holds the view camera and the letterbox.
+// level without owning them. It also holds the view camera, the letterbox and the one optional
+// walking character, which a chapter gives it.
 //
 // The document has no root element: eight lists follow each other at the top level, each
 // written even when empty.
@@ -12,9 +13,11 @@
 #include "h/csceneanim.h"
 #include "h/cscenecamera.h"
 #include "h/cscenecameranode.h"
+#include "h/cscenecharacter.h"
 #include "h/cscenegraphic.h"
 #include "h/cscenelayer.h"
 #include "h/cscenelevel.h"
+#include "h/csceneparticle.h"
 #include "h/cscenepath.h"
 
 #include "kiln2/kiln_platform_desktop.h"
@@ -36,10 +39,10 @@ public:
     c_ptr_list<c_scene_layer> layers;
     c_ptr_list<c_scene_anim> anims;
     c_ptr_list<c_scene_graphic> graphics;
-    // The particle emitters follow here; they are never saved.
+    c_ptr_list<c_scene_particle> particles; // never saved
     c_ptr_list<c_scene_path_node> path_nodes;
     c_ptr_list<c_scene_camera_node> cameras;
-    // The walking character's holder follows here.
+    c_ptr_holder<c_scene_character> character; // empty unless a chapter sets one
     c_scene_camera camera;
     c_letterbox letterbox;
 
@@ -84,15 +87,22 @@ public:
         layers.clear();
         anims.clear();
         graphics.clear();
+        particles.clear();
         path_nodes.clear();
         cameras.clear();
+        character.reset(nullptr);
     }
 
-    // One 60 Hz step: the animations' graph clocks, then the camera.
-    void update(c_platform&)
+    // One 60 Hz step: the animations' graph clocks, the particle emitters, the character, then
+    // the camera.
+    void update(c_platform& platform)
     {
         for (c_scene_anim* anim : anims)
             anim->advance();
+        for (c_scene_particle* emitter : particles)
+            emitter->update(platform, camera);
+        if (character.is_set())
+            character->update(platform, cameras, camera);
         camera.update();
     }
 
@@ -187,6 +197,7 @@ public:
     bool remove_collectible(c_object_collectible* collectible) { return remove_object(collectible, collectibles); }
     bool remove_anim(c_scene_anim* anim) { return remove_object(anim, anims); }
     bool remove_graphic(c_scene_graphic* graphic) { return remove_object(graphic, graphics); }
+    bool remove_particle(c_scene_particle* emitter) { return remove_object(emitter, particles); }
 
     // Deletes the node with its own paths; other nodes' paths to it are the caller's to remove.
     bool remove_path_node(c_scene_path_node* node)
@@ -234,6 +245,9 @@ public:
             link_level_objects(collectibles, level->name, level->collectibles);
             link_level_objects(anims, level->name, level->anims);
             link_level_objects(graphics, level->name, level->graphics);
+            link_level_objects(particles, level->name, level->particles);
+            if (character.is_set() && character->level_name == level->name)
+                level->characters.push_back(character.get());
         }
     }
 

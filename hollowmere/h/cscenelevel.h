@@ -6,8 +6,10 @@
 #include "h/cobjectpuzzle.h"
 #include "h/csceneanim.h"
 #include "h/cscenecamera.h"
+#include "h/cscenecharacter.h"
 #include "h/cscenegraphic.h"
 #include "h/cscenelayer.h"
+#include "h/csceneparticle.h"
 
 #include "kiln2/kiln_platform_desktop.h"
 #include "kiln2/kiln_xml_serializer.h"
@@ -24,7 +26,8 @@ public:
     std::vector<c_scene_layer*> layers;
     std::vector<c_scene_anim*> anims;
     std::vector<c_scene_graphic*> graphics;
-    // The level's particles and characters follow here.
+    std::vector<c_scene_particle*> particles;
+    std::vector<c_scene_character*> characters; // the scene's character, when it is on this level
     std::string name;
 
     explicit c_scene_level(const std::string& level_name) : name(level_name) {}
@@ -40,6 +43,7 @@ public:
     bool unlink(const c_scene_layer* object) { return unlink_from(layers, object); }
     bool unlink(const c_scene_anim* object) { return unlink_from(anims, object); }
     bool unlink(const c_scene_graphic* object) { return unlink_from(graphics, object); }
+    bool unlink(const c_scene_particle* object) { return unlink_from(particles, object); }
 
     // Empties every list before the scene links the level again.
     void clear_links()
@@ -49,11 +53,12 @@ public:
         layers.clear();
         anims.clear();
         graphics.clear();
+        particles.clear();
+        characters.clear();
     }
 
     // Layers (moved by the camera's position, without its pan), collectibles, animations,
-    // puzzle markers, then graphics. Characters take their turn after the markers and particles
-    // after the graphics.
+    // puzzle markers, characters, graphics, then particles.
     void render(c_platform& platform, const c_scene_camera& camera) const
     {
         for (const c_scene_layer* layer : layers)
@@ -64,8 +69,12 @@ public:
             anim->render(platform);
         for (const c_object_puzzle* puzzle : puzzles)
             puzzle->render(platform);
+        for (c_scene_character* character : characters)
+            character->render(platform);
         for (const c_scene_graphic* graphic : graphics)
             graphic->render(platform);
+        for (const c_scene_particle* emitter : particles)
+            emitter->render(platform);
     }
 
 private:

@@ -12,7 +12,7 @@ work=$(mktemp -d)
 cp -rs "$data/." "$work/"
 export XDG_DATA_HOME=$(mktemp -d)
 mkdir -p "$XDG_DATA_HOME/Thistlewick"
-trap 'kill ${PROGRAM_PID:-} 2>/dev/null; kill $OWN_XVFB_PID 2>/dev/null; rm -rf "$work" "$XDG_DATA_HOME"' EXIT
+at_exit 'rm -rf "$work" "$XDG_DATA_HOME"'
 
 make_special() {
     local kind=$1 path=$2

@@ -6,21 +6,50 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Every script gets a display of its own: windows of tests running beside it would otherwise
 # stack over its window and take its pointer events. The server picks a free display number.
+# Servers starting and stopping at the same moment can pull a display's lock and socket from
+# under a live one (a program then fails to open its display), so every script on this machine
+# starts and stops its server under one lock.
+display_lock() {
+    exec 9>>/tmp/kiln-e2e-display.lock
+    flock 9
+}
+display_unlock() {
+    flock -u 9
+    exec 9>&-
+}
+
 start_own_display() {
     local number_file
     number_file=$(mktemp)
-    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$number_file" 2>/dev/null &
+    display_lock
+    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$number_file" 2>/dev/null 9>&- &
     OWN_XVFB_PID=$!
-    # A failed script leaves nothing running: not its program, not its display.
-    trap 'kill ${PROGRAM_PID:-} 2>/dev/null; kill $OWN_XVFB_PID 2>/dev/null' EXIT
     for _ in $(seq 1 100); do
         [ -s "$number_file" ] && break
         sleep 0.1
     done
+    display_unlock
     [ -s "$number_file" ] || fail "Xvfb did not start"
     export DISPLAY=":$(head -n 1 "$number_file")"
     rm -f "$number_file"
 }
+
+# A failed script leaves nothing running: not its program, not its display. Scripts add their
+# own clean-up with at_exit.
+AT_EXIT=()
+at_exit() { AT_EXIT+=("$1"); }
+finish() {
+    [ -n "${PROGRAM_PID:-}" ] && kill "$PROGRAM_PID" 2>/dev/null
+    if [ -n "${OWN_XVFB_PID:-}" ]; then
+        display_lock
+        kill "$OWN_XVFB_PID" 2>/dev/null
+        wait "$OWN_XVFB_PID" 2>/dev/null
+        display_unlock
+    fi
+    local step
+    for step in "${AT_EXIT[@]}"; do eval "$step"; done
+}
+trap finish EXIT
 start_own_display
 
 # Starts a program in the background with what the sanitizer build preloads for it; its pid is
@@ -49,6 +78,8 @@ wait_exit() {
         if ! kill -0 "$pid" 2>/dev/null; then
             wait "$pid"
             EXIT_STATUS=$?
+            # Reaped: its number may soon belong to another process.
+            [ "$pid" = "${PROGRAM_PID:-}" ] && PROGRAM_PID=""
             return 0
         fi
         sleep 0.1

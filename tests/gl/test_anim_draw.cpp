@@ -36,6 +36,18 @@ struct anim_draw_gl : testing::Test
         set.render(&platform);
     }
 
+    // The grub's places are given as drawn in its atlas, head to the right; it is written at
+    // three times that size, facing left, so it is looked at through a view as much wider and
+    // mirrored (the window's left edge shows +x).
+    static constexpr int16_t grub_scale = 3;
+
+    void draw_grub(const c_anim_set& set)
+    {
+        platform.clear_screen();
+        platform.set_view(400 * grub_scale, -400 * grub_scale, 300 * grub_scale, -300 * grub_scale, 0, 0);
+        set.render(&platform);
+    }
+
     // World x and y, one unit per pixel from the middle of the window.
     rgba pixel(int x, int y)
     {
@@ -119,7 +131,7 @@ TEST_F(anim_draw_gl, TheGeneratedGrubPlaysEachGraph)
         const c_anim_graph* g = grub.find_graph(graph);
         ASSERT_NE(g, nullptr);
         g->apply(time);
-        draw(grub);
+        draw_grub(grub);
     };
     auto shows_grub = [&](int x, int y) {
         const rgba c = pixel(x, y);

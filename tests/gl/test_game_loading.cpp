@@ -1,5 +1,5 @@
 // The game in a real window with its generated data: the loading screen in the first frames,
-// then the title state, and the loading screen's own textures across a state switch.
+// then the title menu, and the loading screen's own textures across a state switch.
 
 #include "h/capplication.h"
 
@@ -71,12 +71,14 @@ TEST_F(game_window, ShowsTheLoadingScreenThenTheTitleAndKeepsItsTexturesAcrossAS
     EXPECT_TRUE(is_black(read_pixel(0, h / 2 + 1)));
     EXPECT_TRUE(is_black(read_pixel(0, h / 2 - 1)));
 
-    // The title scene's textures load in loading frames; then the scene shows between black
-    // bars, 100 pixels each at 4:3.
+    // The title menu's textures load in loading frames; once it has faded in, the scene shows
+    // between black bars, 100 pixels each at 4:3.
     ASSERT_TRUE(platform.has_pending_loads());
     for (int frame = 0; frame < 30 && platform.has_pending_loads(); ++frame)
         platform.run_frame(application);
     EXPECT_FALSE(platform.has_pending_loads());
+    for (int step = 0; step < 100; ++step)
+        application.update(platform);
     platform.clear_screen();
     application.render(platform);
     platform.flush();
@@ -88,7 +90,7 @@ TEST_F(game_window, ShowsTheLoadingScreenThenTheTitleAndKeepsItsTexturesAcrossAS
 
     // A switch empties the platform's caches, not the loading screen's own textures.
     const uint32_t logo_name = kernel.m_logo_texture->m_gl_name;
-    application.change_state(platform, KILN_NEW c_state_title());
+    application.change_state(platform, KILN_NEW c_state_menu());
     EXPECT_TRUE(platform.has_pending_loads());
     EXPECT_EQ(platform.m_textures.m_loaded.size(), 0u);
     EXPECT_EQ(kernel.m_logo_texture->m_gl_name, logo_name);
