@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib.bash"
 editor="$BUILD/posecraft/posecraft"
 check="$BUILD/tests/anim_check/anim_check"
 work=$(mktemp -d)
-trap 'kill ${PROGRAM_PID:-} 2>/dev/null; kill $OWN_XVFB_PID 2>/dev/null; rm -rf "$work"' EXIT
+at_exit 'rm -rf "$work"'
 cp -r "$BUILD/data/posecraft/." "$work" || fail "no data folder"
 cd "$work" || fail "no work folder"
 
