@@ -25,6 +25,9 @@ private:
 
 // textures_engine.cpp: the textures the engine's own screens and widgets use.
 void make_engine_textures(const c_data_folder& folder);
+// textures_chapter.cpp: the chapter screen's buttons, tutorial hand, puzzle-bar circle and
+// trail dot.
+void make_chapter_textures(const c_data_folder& folder);
 // anims_grub.cpp: the grub creature's animation document and its texture.
 void make_grub_animation(const c_data_folder& folder);
 // anims_hover.cpp, anims_dragonfly.cpp: the title scene's two insects and their textures.

@@ -24,6 +24,7 @@ int main(int argc, char** argv)
         const c_data_folder editor(root / "posecraft");
         make_engine_textures(game);
         make_engine_textures(editor);
+        make_chapter_textures(game);
         make_font(game);
         make_font(editor);
         make_editor_textures(editor);
