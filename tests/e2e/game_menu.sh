@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The game opens on the title menu. A press on a locked chapter tile changes nothing; a press on
-# an open one asks for its chapter, which is not in the game yet: the application saves the
-# progress file (a new file, or a new inode, since saves are renames) and the menu stays. With
-# four chapters complete in the progress file the fifth tile is open. F10 ends the game with
-# status 0, without an error or leak line.
+# chapter 1's tile starts that chapter, and the switch saves the progress file (a new file, or a
+# new inode, since saves are renames). With four chapters complete in the progress file the
+# fifth tile is open: it asks for its chapter, which is not in the game yet, so the progress
+# file is saved and the menu stays. F10 ends the game with status 0, without an error or leak
+# line.
 source "$(dirname "$0")/lib.bash"
 game="$BUILD/hollowmere/hollowmere"
 data="$BUILD/data/hollowmere"
@@ -58,15 +59,14 @@ start_game
 press "$(tile_x 2)" $tile_y
 sleep 1.5
 [ -e "$progress" ] && fail "the locked chapter-2 tile saved the progress file"
+press "$(tile_x 3)" $tile_y
+sleep 1.5
+[ -e "$progress" ] && fail "the locked chapter-3 tile saved the progress file"
 press "$(tile_x 1)" $tile_y
 wait_saved none || fail "chapter 1 did not save the progress file: $(cat "$out")"
 sleep 0.5
 kill -0 $pid 2>/dev/null || fail "the game ended after chapter 1: $(cat "$out")"
-xdotool search --all --onlyvisible --pid $pid --name '^Project$' >/dev/null || fail "the menu's window went away"
-before=$(inode)
-press "$(tile_x 2)" $tile_y
-sleep 1.5
-[ "$(inode)" = "$before" ] || fail "the locked chapter-2 tile saved the progress file"
+xdotool search --all --onlyvisible --pid $pid --name '^Project$' >/dev/null || fail "the chapter's window went away"
 quit_game
 
 # Four chapters complete: the fifth tile is open.

@@ -1,0 +1,371 @@
+// Chapter 1 on the generated data in an 800x600 window (run under a display: xvfb-run -a
+// bench/bench_chapter1; without one only the logic runs and nothing is drawn):
+// - one frame of update and draw submission, no swap, with the scene, the pollen, both lights,
+//   the grub walking along its branch and path particles running after a tap (aim: at most
+//   2000 microseconds);
+// - allocations a frame once nothing spawns particles (aim: 0), with the animations drawn and
+//   with them hidden, and the live heap blocks before and after;
+// - the chapter's enter against RapidXML's bare parse of every document it reads (aim: at most
+//   2x).
+#define KILN_DEBUG_HEAP_IMPLEMENTATION
+#include "kiln2/kiln_debug_heap.h"
+
+#include "h/cstategame1.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+c_platform* g_platform = nullptr;
+bool g_windowed = false;
+
+// The chapter entered and loaded as the game does, past its opening fade, with the grub pressed
+// and led along its branch by a pointer 800 units ahead of it. Before it would reach the end of
+// its way it is put back at its start, so it walks for as long as the benchmark runs.
+struct chapter1_run
+{
+    // A path point lives 141 ticks: a tap every 141 frames keeps one running.
+    static constexpr int tap_every = 141;
+
+    c_platform& platform;
+    c_application_data data;
+    c_state_game_1 chapter;
+    c_scene_character_c1* grub = nullptr;
+    c_scene_path_node* first = nullptr;
+    c_scene_path_node* last_but_one = nullptr;
+    int frames = 0;
+
+    explicit chapter1_run(c_platform& p) : platform(p)
+    {
+        data.persistent.set_report_hosts("", "", 80);
+        data.build_sound_table();
+        chapter.enter(platform, data);
+        chapter.resize(platform, data);
+        while (g_windowed && platform.has_pending_loads())
+            platform.load_next();
+        grub = chapter.character;
+        first = chapter.scene.find_path_node("4");
+        last_but_one = chapter.scene.find_path_node("6");
+        if (!grub || !first || !last_but_one || chapter.unplayable) {
+            std::fprintf(stderr, "chapter 1's generated level is not whole\n");
+            std::exit(1);
+        }
+        for (int i = 0; i < 520; ++i)
+            frame();
+        point_at(pointer_press, grub->get_position());
+        point_at(pointer_drag, ahead());
+    }
+
+    ~chapter1_run()
+    {
+        chapter.leave(platform, data);
+        data.stop_sounds(platform);
+        platform.release_resources();
+    }
+
+    vec3 ahead() const { return grub->get_position() + vec3(800.0f, 0.0f, 0.0f); }
+
+    // A pointer event at a world point, as the platform delivers it.
+    void point_at(uint8_t phase, const vec3& world)
+    {
+        aim(world);
+        chapter.pointer(platform, phase, 0, 0, data);
+    }
+
+    // The pointer's stored position, which the walking grub follows.
+    void aim(const vec3& world)
+    {
+        const c_scene_camera& camera = chapter.scene.camera;
+        const float scale = c_scene_camera::band_pixels(platform) / (2.0f * camera.width);
+        platform.m_previous.x = static_cast<int16_t>(std::lround((world.x - camera.position.x) * scale + platform.m_width / 2.0f));
+        platform.m_previous.y = static_cast<int16_t>(std::lround(platform.m_height / 2.0f - (world.y - camera.position.y) * scale));
+    }
+
+    void frame()
+    {
+        chapter.update(platform, data);
+        chapter.render(platform, data);
+        platform.flush(); // the last batch is submitted too
+    }
+
+    // Between timed frames: the pointer ahead of the grub, the grub back at its start before its
+    // last path, and a tap's path particles now and then.
+    void between(bool tapping)
+    {
+        if (grub->node == last_but_one) {
+            grub->node = first;
+            grub->path = first->paths.front();
+            grub->path_t = 0.0f;
+        }
+        aim(ahead());
+        if (tapping && frames++ % tap_every == 0)
+            chapter.on_character_tapped(platform, data);
+    }
+
+    void finish() const
+    {
+        if (g_windowed)
+            glFinish(); // the frame's drawing is done before the next one is timed
+    }
+
+    // Animation nodes drawn a frame: one render packet each.
+    size_t packets() const
+    {
+        size_t n = grub->anim_set.m_nodes.size();
+        for (const c_scene_anim* a : chapter.scene.anims)
+            n += a->visible && a->anim_set.m_p_root ? a->anim_set.m_nodes.size() : 0;
+        return n;
+    }
+
+    size_t particles() const
+    {
+        size_t n = 0;
+        for (const c_scene_particle* e : chapter.scene.particles)
+            n += e->particles.size();
+        return n;
+    }
+};
+
+void bm_frame(benchmark::State& state)
+{
+    chapter1_run run(*g_platform);
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.between(true);
+        state.ResumeTiming();
+        run.frame();
+        state.PauseTiming();
+        run.finish();
+        state.ResumeTiming();
+    }
+    state.counters["packets"] = static_cast<double>(run.packets());
+    state.counters["particles"] = static_cast<double>(run.particles());
+}
+
+// Every document enter reads: the font, the puzzle's scene and the chapter's, each with its
+// layers' tile files and its animations, and the grub.
+std::vector<std::string> files_read()
+{
+    std::vector<std::string> files{"font/font_desc.xml"};
+    for (const char* level : {"c1p2.xml", "c1.xml"}) {
+        c_scene scene;
+        scene.load(nullptr, level);
+        files.push_back(level);
+        for (const c_object_puzzle* p : scene.puzzles)
+            if (!p->anim_file_name.empty())
+                files.push_back(p->anim_file_name);
+        for (const c_scene_layer* l : scene.layers)
+            files.push_back(l->file_name);
+        for (const c_scene_anim* a : scene.anims)
+            files.push_back(a->anim_file_name);
+    }
+    files.push_back("anims/grub.xml");
+    return files;
+}
+
+std::string read_text(const std::string& path)
+{
+    c_file_buffer buffer;
+    if (c_file::read_whole_file(path, buffer, 1) != c_file::read_status::ok) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        std::exit(1);
+    }
+    return std::string(static_cast<const char*>(buffer.data()), buffer.size() - 1);
+}
+
+void bm_bare_parse(benchmark::State& state)
+{
+    std::vector<std::string> texts;
+    size_t bytes = 0;
+    for (const std::string& f : files_read()) {
+        texts.push_back(read_text(f));
+        bytes += texts.back().size();
+    }
+    std::vector<char> buffer;
+    auto document = std::make_unique<rapidxml::xml_document<char>>();
+    for (auto _ : state)
+        for (const std::string& text : texts) {
+            buffer.assign(text.c_str(), text.c_str() + text.size() + 1);
+            document->parse<0>(buffer.data());
+            benchmark::DoNotOptimize(document->first_node());
+            document->clear();
+        }
+    state.counters["files"] = static_cast<double>(texts.size());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+// The same files read from disk and parsed into the engine's documents: the share of enter that
+// is file reading.
+void bm_read_and_parse(benchmark::State& state)
+{
+    const std::vector<std::string> files = files_read();
+    auto document = std::make_unique<c_xml_document>();
+    for (auto _ : state)
+        for (const std::string& f : files) {
+            document->load_file(f);
+            benchmark::DoNotOptimize(document->first_node());
+        }
+}
+
+// The chapter's enter on a platform that is never started: its texture requests are queued,
+// and dropped again between runs as a state switch does.
+void bm_enter(benchmark::State& state)
+{
+    c_platform platform;
+    i_platform_state_machine machine;
+    platform.set_screen_size(machine, 800, 600, platform);
+    c_application_data data;
+    data.persistent.set_report_hosts("", "", 80);
+    data.build_sound_table();
+    for (auto _ : state) {
+        auto* chapter = KILN_NEW c_state_game_1();
+        chapter->enter(platform, data);
+        state.PauseTiming();
+        delete chapter;
+        platform.release_resources();
+        data.music_current = nullptr;
+        state.ResumeTiming();
+    }
+}
+
+// Keeps each benchmark's time per iteration, in nanoseconds of wall time where it asked for it.
+class summary_reporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> m_times;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
+                const double t = run.run_name.time_type.empty() ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+                m_times[run.run_name.function_name] = t * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                                                      benchmark::GetTimeUnitMultiplier(run.time_unit);
+            }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    double get(const std::string& name) const
+    {
+        const auto it = m_times.find(name);
+        return it == m_times.end() ? 0.0 : it->second;
+    }
+};
+
+// Median of 1000 timed frames with path particles running, in microseconds.
+double median_frame_us(chapter1_run& run)
+{
+    using clock = std::chrono::steady_clock;
+    std::vector<double> times;
+    for (int i = 0; i < 1000; ++i) {
+        run.between(true);
+        const clock::time_point start = clock::now();
+        run.frame();
+        times.push_back(std::chrono::duration<double, std::micro>(clock::now() - start).count());
+        run.finish();
+    }
+    std::nth_element(times.begin(), times.begin() + 500, times.end());
+    return times[500];
+}
+
+double allocations_per_frame(chapter1_run& run, int frames)
+{
+    const size_t before = kiln::allocation_count();
+    for (int i = 0; i < frames; ++i) {
+        run.between(false);
+        run.frame();
+    }
+    return static_cast<double>(kiln::allocation_count() - before) / frames;
+}
+
+void print_figures()
+{
+    chapter1_run run(*g_platform);
+    const double median = median_frame_us(run);
+    std::printf("chapter 1 frame with the grub walking and path particles, update and draw submission%s: median %.1f "
+                "microseconds over 1000 frames (aim: at most 2000)\n",
+                g_windowed ? " at 800x600" : " (no display: nothing drawn)", median);
+
+    // No more taps: past the last path point's life nothing spawns; the trails fade out.
+    for (int i = 0; i < chapter1_run::tap_every; ++i) {
+        run.between(false);
+        run.frame();
+    }
+    const size_t blocks_before = kiln::tracked_block_count();
+    const double drawn = allocations_per_frame(run, 1000);
+    const size_t blocks_after = kiln::tracked_block_count();
+    const size_t packets = run.packets();
+    c_scene_level* grub_level = run.chapter.scene.find_level(run.grub->level_name);
+    grub_level->characters.clear();
+    for (c_scene_anim* anim : run.chapter.scene.anims)
+        anim->visible = 0;
+    const double hidden = allocations_per_frame(run, 1000);
+    for (c_scene_anim* anim : run.chapter.scene.anims)
+        anim->visible = 1;
+    grub_level->characters.push_back(run.grub);
+    std::printf("allocations a frame with no particle spawning (aim: 0): %.2f with the grub, the hoverfly and the "
+                "cocoons drawn (%zu animation render packets, one heap block each by the engine's design), %.2f with "
+                "them hidden\n",
+                drawn, packets, hidden);
+    std::printf("live heap blocks: %zu before and %zu after 1000 frames (fading trails going)\n", blocks_before,
+                blocks_after);
+}
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(KILN_DATA_DIR) / "hollowmere");
+
+    c_platform platform;
+    g_platform = &platform;
+    i_platform_state_machine machine;
+    g_windowed = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
+    if (g_windowed) {
+        platform.init();
+        uint16_t width = 0, height = 0;
+        platform.update_screen_size(width, height);
+        platform.set_screen_size(machine, width, height, platform);
+    } else {
+        platform.set_screen_size(machine, 800, 600, platform);
+    }
+
+    benchmark::RegisterBenchmark("chapter1_frame", bm_frame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+    benchmark::RegisterBenchmark("chapter1_enter", bm_enter)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("chapter1_bare_parse", bm_bare_parse)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("chapter1_read_and_parse", bm_read_and_parse)->Unit(benchmark::kMillisecond);
+    summary_reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\n");
+    const double enter = reporter.get("chapter1_enter"), bare = reporter.get("chapter1_bare_parse");
+    const double read = reporter.get("chapter1_read_and_parse");
+    if (enter > 0.0 && bare > 0.0)
+        std::printf("chapter 1's enter: %.2f ms against %.2f ms of bare parsing of the %zu documents it reads: %.2fx "
+                    "(aim: at most 2x); reading and parsing those files alone takes %.2f ms (%.2fx)\n",
+                    enter / 1e6, bare / 1e6, files_read().size(), enter / bare, read / 1e6, read / bare);
+    if (const double t = reporter.get("chapter1_frame"); t > 0.0)
+        std::printf("chapter1_frame above: %.1f microseconds a frame (aim: at most 2000)\n", t / 1e3);
+    print_figures();
+
+    if (g_windowed && platform.m_p_sound_engine) {
+        platform.m_p_sound_engine->drop();
+        platform.m_p_sound_engine = nullptr;
+    }
+    std::filesystem::current_path(previous);
+    benchmark::Shutdown();
+    return 0;
+}
