@@ -146,21 +146,33 @@ TEST_F(anim_draw_gl, TheGeneratedGrubPlaysEachGraph)
     EXPECT_FALSE(shows_grub(0, 250)); // no thread
     EXPECT_FALSE(shows_grub(0, 60));
 
-    // Twisting on the thread: the underside of the head at one end of the swing only.
-    play("hang", 0);
-    EXPECT_TRUE(shows_grub(8, 40)); // the thread, tilted with the body
-    EXPECT_TRUE(shows_grub(71, -20));
-    play("hang", 32768);
-    EXPECT_FALSE(shows_grub(71, -20));
-    EXPECT_TRUE(shows_grub(66, 28));
-
-    // Coming down: at the start the body is 200 units up.
+    // Coming down: at the start it lies along its branch; at the end it hangs head first, its
+    // body's middle about 95 above its resting place (the branch is below it in this picture: the
+    // chapter turns the grub by pi), from a short strand at its tail tip.
     play("thread", 0);
-    EXPECT_TRUE(shows_grub(0, 200));
-    EXPECT_FALSE(shows_grub(-66, -6));
-    play("thread", 65535);
+    EXPECT_TRUE(shows_grub(70, 14));
     EXPECT_TRUE(shows_grub(-66, -6));
-    EXPECT_TRUE(shows_grub(0, 250));
+    EXPECT_FALSE(shows_grub(-4, 96));
+    play("thread", 65535);
+    EXPECT_TRUE(shows_grub(-4, 96));
+    EXPECT_TRUE(shows_grub(-16, 168)); // the head
+    EXPECT_TRUE(shows_grub(4, -8));    // the strand
+    EXPECT_FALSE(shows_grub(70, 14));
+    EXPECT_FALSE(shows_grub(-66, -6));
+
+    // Hanging, it swings about the tail tip: the head reaches either side only at that end of
+    // the swing.
+    play("hang", 0);
+    EXPECT_TRUE(shows_grub(-4, 96));
+    EXPECT_TRUE(shows_grub(4, -8));
+    EXPECT_FALSE(shows_grub(14, 168));
+    EXPECT_FALSE(shows_grub(-40, 156));
+    play("hang", 16384);
+    EXPECT_TRUE(shows_grub(14, 168));
+    EXPECT_FALSE(shows_grub(-40, 156));
+    play("hang", 49152);
+    EXPECT_FALSE(shows_grub(14, 168));
+    EXPECT_TRUE(shows_grub(-40, 156));
 
     for (const char* graph : {"turn", "idle", "action"})
         for (uint16_t t : {uint16_t(0), uint16_t(30000), uint16_t(65535)}) {
