@@ -41,6 +41,14 @@ public:
             std::filesystem::create_symlink(from / name, m_root / name);
     }
 
+    // Links everything in `from` into the folder: the program reads its data as from there, and
+    // what it writes (an autosave, a progress file) lands in the scratch folder instead.
+    void link_all(const std::filesystem::path& from) const
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(from))
+            std::filesystem::create_symlink(entry.path(), m_root / entry.path().filename());
+    }
+
     ~scratch_folder()
     {
         std::error_code ignored;

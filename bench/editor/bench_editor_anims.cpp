@@ -105,12 +105,13 @@ void build_chain(c_platform& platform, c_anim_set& set, int length)
 // first animation, every texture loaded.
 struct running_editor
 {
+    kiln_bench::scratch_folder folder{"kiln_bench_editor"}; // the editor's autosave lands here
     c_application application;
     c_platform platform{application};
 
     running_editor()
     {
-        std::filesystem::current_path(KILN_BENCH_DATA_DIR);
+        folder.link_all(KILN_BENCH_DATA_DIR);
         platform.init();
         platform.begin(application);
     }

@@ -22,12 +22,13 @@ namespace
 // The editor started in its data folder with every texture loaded.
 struct running_editor
 {
+    kiln_bench::scratch_folder folder{"kiln_bench_editor"}; // the editor's autosave lands here
     c_application application;
     c_platform platform{application};
 
     running_editor()
     {
-        std::filesystem::current_path(KILN_BENCH_DATA_DIR);
+        folder.link_all(KILN_BENCH_DATA_DIR);
         platform.init();
         platform.begin(application);
         while (platform.has_pending_loads())
