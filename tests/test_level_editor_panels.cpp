@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -387,4 +388,37 @@ TEST_F(level_editor, PreviousNextAndRemoveOnThreeOneAndNone)
         EXPECT_EQ(k.selection(e), nullptr);
         EXPECT_EQ(k.label(e)->m_text.m_text, "");
     }
+}
+
+TEST_F(level_editor, FileNamesThatAreNoFilesStillAddTheirObjects)
+{
+    add_level();
+    std::filesystem::create_directories("folder");
+    write("a_file", "x");
+    using E = c_state_editor;
+    struct named_box
+    {
+        c_ui_element_editbox* E::*box;
+        uint16_t add;
+    };
+    const named_box boxes[] = {{&E::layer_file_box, E::id_layer_add},
+                               {&E::puzzle_file_box, E::id_puzzle_add},
+                               {&E::collectible_file_box, E::id_collectible_add},
+                               {&E::collectible_picked_box, E::id_collectible_add},
+                               {&E::anim_file_box, E::id_anim_add}};
+    size_t added = 0;
+    for (const named_box& b : boxes)
+        for (const char* name : {"", "folder", "a_file/under.xml", "missing.xml"}) {
+            SCOPED_TRACE(name);
+            type(ed().*b.box, name);
+            // At most the reader's one line for a name it cannot read.
+            EXPECT_LE(lines_of([&] { id(b.add); }).size(), 1u);
+            ++added;
+        }
+    EXPECT_EQ(scene().layers.size() + scene().puzzles.size() + scene().collectibles.size() + scene().anims.size(), added);
+    for (int panel = 0; panel < E::panel_count; ++panel) {
+        open(panel);
+        ed().render(platform, data);
+    }
+    update(10);
 }
