@@ -802,30 +802,52 @@ private:
     void step_event(uint16_t id)
     {
         switch (id) {
-        case id_layer_previous: select_previous(current_layer, scene.layers); refresh_layer_text(); break;
-        case id_layer_next: select_next(current_layer, scene.layers); refresh_layer_text(); break;
-        case id_camera_previous: select_previous(current_camera, scene.cameras); refresh_camera_text(); break;
-        case id_camera_next: select_next(current_camera, scene.cameras); refresh_camera_text(); break;
-        case id_puzzle_previous: select_previous(current_puzzle, scene.puzzles); refresh_puzzle_text(); break;
-        case id_puzzle_next: select_next(current_puzzle, scene.puzzles); refresh_puzzle_text(); break;
+        case id_layer_previous:
+        case id_layer_next:
+            step(id == id_layer_next, current_layer, scene.layers, &c_state_editor::refresh_layer_text);
+            break;
+        case id_camera_previous:
+        case id_camera_next:
+            step(id == id_camera_next, current_camera, scene.cameras, &c_state_editor::refresh_camera_text);
+            break;
+        case id_puzzle_previous:
+        case id_puzzle_next:
+            step(id == id_puzzle_next, current_puzzle, scene.puzzles, &c_state_editor::refresh_puzzle_text);
+            break;
         case id_collectible_previous:
-            select_previous(current_collectible, scene.collectibles);
-            refresh_collectible_text();
-            break;
         case id_collectible_next:
-            select_next(current_collectible, scene.collectibles);
-            refresh_collectible_text();
+            step(id == id_collectible_next, current_collectible, scene.collectibles,
+                 &c_state_editor::refresh_collectible_text);
             break;
-        case id_level_previous: select_previous(current_level, scene.levels); refresh_level_text(); break;
-        case id_level_next: select_next(current_level, scene.levels); refresh_level_text(); break;
-        case id_anim_previous: select_previous(current_anim, scene.anims); refresh_anim_text(); break;
-        case id_anim_next: select_next(current_anim, scene.anims); refresh_anim_text(); break;
-        case id_path_previous: select_previous(current_path_node, scene.path_nodes); refresh_path_text(); break;
-        case id_path_next: select_next(current_path_node, scene.path_nodes); refresh_path_text(); break;
-        case id_graphic_previous: select_previous(current_graphic, scene.graphics); refresh_graphic_text(); break;
-        case id_graphic_next: select_next(current_graphic, scene.graphics); refresh_graphic_text(); break;
-        default: break;
+        case id_level_previous:
+        case id_level_next:
+            step(id == id_level_next, current_level, scene.levels, &c_state_editor::refresh_level_text);
+            break;
+        case id_anim_previous:
+        case id_anim_next:
+            step(id == id_anim_next, current_anim, scene.anims, &c_state_editor::refresh_anim_text);
+            break;
+        case id_path_previous:
+        case id_path_next:
+            step(id == id_path_next, current_path_node, scene.path_nodes, &c_state_editor::refresh_path_text);
+            break;
+        case id_graphic_previous:
+        case id_graphic_next:
+            step(id == id_graphic_next, current_graphic, scene.graphics, &c_state_editor::refresh_graphic_text);
+            break;
+        default:
+            break;
         }
+    }
+
+    template <typename T>
+    void step(bool forward, T*& selection, const c_ptr_list<T>& list, void (c_state_editor::*refresh)())
+    {
+        if (forward)
+            select_next(selection, list);
+        else
+            select_previous(selection, list);
+        (this->*refresh)();
     }
 
     void set_anim_time(uint16_t value)
@@ -953,7 +975,8 @@ private:
         }
     }
 
-    void draw_quad(c_platform& platform, c_material* material, const c_vertex_buffer_quad& quad, const transform& t)
+    static void draw_quad(c_platform& platform, c_material* material, const c_vertex_buffer_quad& quad,
+                          const transform& t)
     {
         platform.bind_material(material);
         platform.set_vertex_buffer(&quad);
