@@ -77,6 +77,10 @@ public:
     // Where the loop waits for the next tick (see pace_frame); tests give their own. Set when
     // the window opens: a platform never started waits only when a test gives it a way to.
     void (*m_p_sleep)(uint32_t ms) = nullptr;
+    // The size a platform without a window reads each frame, so tests and benchmarks can run
+    // the loop headless at a window's size; 0 reads as 1.
+    uint16_t m_headless_width = 0;
+    uint16_t m_headless_height = 0;
 
     c_platform() = default;
     // The editor's platform is built with the machine it runs and keeps it for its life.
@@ -260,7 +264,7 @@ public:
     // Sets the viewport to the raw size; each returned value is at least 1.
     void update_screen_size(uint16_t& width, uint16_t& height)
     {
-        int w = 0, h = 0;
+        int w = m_headless_width, h = m_headless_height;
         if (m_p_window) {
             glfwGetWindowSize(m_p_window, &w, &h);
             int fw = 0, fh = 0;

@@ -104,13 +104,19 @@ TEST(PlatformLoop, ResizeOnlyOnChangeWithMinAndMax)
     EXPECT_EQ(platform.m_max, 900);
 }
 
-TEST(PlatformLoop, WindowWithoutSizeCountsAsOnePixel)
+TEST(PlatformLoop, WindowWithoutSizeCountsAsOnePixelOrAsItsHeadlessSize)
 {
     c_platform platform; // never started: no window
     uint16_t w = 0, h = 0;
     platform.update_screen_size(w, h);
     EXPECT_EQ(w, 1);
     EXPECT_EQ(h, 1);
+    // Unless it is given a size to run headless at.
+    platform.m_headless_width = 800;
+    platform.m_headless_height = 600;
+    platform.update_screen_size(w, h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
 }
 
 namespace

@@ -25,6 +25,9 @@ private:
 
 // textures_engine.cpp: the textures the engine's own screens and widgets use.
 void make_engine_textures(const c_data_folder& folder);
+// textures_chapter.cpp: the chapter screen's buttons, tutorial hand, puzzle-bar circle and
+// trail dot.
+void make_chapter_textures(const c_data_folder& folder);
 // anims_grub.cpp: the grub creature's animation document and its texture.
 void make_grub_animation(const c_data_folder& folder);
 // anims_hover.cpp, anims_dragonfly.cpp: the title scene's two insects and their textures.
@@ -40,8 +43,6 @@ void make_game_sounds(const c_data_folder& folder);
 void make_font(const c_data_folder& folder);
 // textures_level_editor.cpp: the level editor's path node mark.
 void make_level_editor_textures(const c_data_folder& folder);
-// textures_circle.cpp: the soft circle of the chapter screens and the level editor.
-void make_circle_texture(const c_data_folder& folder);
 // textures_editor.cpp: the animation editor's own textures.
 void make_editor_textures(const c_data_folder& folder);
 // anims_beetle.cpp: the animation editor's sample document, a beetle, and its textures.

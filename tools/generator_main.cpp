@@ -24,6 +24,7 @@ int main(int argc, char** argv)
         const c_data_folder editor(root / "posecraft");
         make_engine_textures(game);
         make_engine_textures(editor);
+        make_chapter_textures(game);
         make_font(game);
         make_font(editor);
         make_editor_textures(editor);
@@ -37,7 +38,6 @@ int main(int argc, char** argv)
         make_title_scene(game);
         make_menu_textures(game);
         make_level_editor_textures(game);
-        make_circle_texture(game);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kiln_data_generator: %s\n", e.what());
         return 1;
