@@ -4,11 +4,13 @@
 // pointers after reading, and only ever links a forest, so both walks below end.
 
 #include "kiln2/kiln_anim_graphic.h"
+#include "kiln2/kiln_assert.h"
 #include "kiln2/kiln_debug_heap.h"
 #include "kiln2/kiln_ptr_container.h"
 #include "kiln2/kiln_type_transform.h"
 #include "kiln2/kiln_xml_serializer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,8 +42,36 @@ public:
 
     c_anim_node() = default;
     c_anim_node(c_platform* ctx, c_xml_serializer& s, xml_node* node) { serialize(ctx, s, node); }
+    // The editor's: a node at its parent's origin that carries the graphic. Its indices are set
+    // when the document is saved.
+    explicit c_anim_node(c_anim_graphic* graphic) : m_p_graphic(graphic) {}
     c_anim_node(const c_anim_node&) = delete;
     c_anim_node& operator=(const c_anim_node&) = delete;
+
+    void set_name(const std::string& name) { m_name = name; }
+
+    // Appends a node that has no parent as the last child. Nothing ever moves a node to another
+    // parent: that could close a loop, which every walk over the tree relies on not finding.
+    void add_child(c_anim_node* child)
+    {
+        KILN_ASSERT(child && child != this && !child->m_p_parent);
+        for (const c_anim_node* p = m_p_parent; p; p = p->m_p_parent)
+            KILN_ASSERT(p != child);
+        m_children.push_back(child);
+        child->m_p_parent = this;
+    }
+
+    // Leaves the parent's children (its first occurrence there; the others keep their order).
+    void detach_from_parent()
+    {
+        if (!m_p_parent)
+            return;
+        std::vector<c_anim_node*>& siblings = m_p_parent->m_children;
+        const auto it = std::find(siblings.begin(), siblings.end(), this);
+        if (it != siblings.end())
+            siblings.erase(it);
+        m_p_parent = nullptr;
+    }
 
     void serialize(c_platform*, c_xml_serializer& s, xml_node* node)
     {

@@ -15,6 +15,7 @@
 #include "kiln2/kiln_xml_parse.h"
 #include "kiln2/kiln_xml_serializer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +31,7 @@ struct c_anim_removal
 {
     std::unordered_set<const c_anim_material*> m_materials;
     std::unordered_set<const c_anim_graphic*> m_graphics;
+    std::unordered_set<const c_anim_node*> m_nodes;
 };
 
 class c_anim_set
@@ -185,10 +187,15 @@ public:
 
     // Clears every pointer that the set's items hold to the removed items, so that deleting
     // them leaves nothing that refers to a deleted object: graphics lose their material, nodes
-    // and graphic keys their graphic (they then draw nothing). Runs before the removed items
-    // are erased.
+    // and graphic keys their graphic (they then draw nothing); the tracks and pose entries of
+    // removed nodes go, and the remaining entries take their nodes' positions in the list
+    // without the removed ones; nodes lose a removed parent or child, the set a removed root.
+    // Runs before the removed items are erased.
     void sweep_references(const c_anim_removal& removed)
     {
+        if (!removed.m_nodes.empty())
+            sweep_nodes(removed.m_nodes);
+
         if (!removed.m_materials.empty())
             for (c_anim_graphic* graphic : m_graphics)
                 if (graphic && removed.m_materials.count(graphic->m_p_material))
@@ -222,6 +229,34 @@ public:
         c_anim_removal removed;
         removed.m_graphics.insert(graphic);
         return remove_item(m_graphics, graphic, removed);
+    }
+
+    // Erases the nodes after one sweep of every reference to them, deleting them in the order
+    // given; the other nodes keep their order. Nodes not in the list are left alone. One pass
+    // over the list whatever the number of nodes removed.
+    void remove_nodes(const std::vector<c_anim_node*>& order)
+    {
+        c_anim_removal removed;
+        for (const c_anim_node* node : order)
+            if (node)
+                removed.m_nodes.insert(node);
+        std::unordered_set<const c_anim_node*> found;
+        for (const c_anim_node* node : m_nodes)
+            if (node && removed.m_nodes.count(node))
+                found.insert(node);
+        if (found.empty())
+            return;
+        removed.m_nodes.swap(found);
+        sweep_references(removed);
+        std::vector<c_anim_node*>& list = m_nodes;
+        std::size_t kept = 0;
+        for (c_anim_node* node : list)
+            if (!removed.m_nodes.count(node))
+                list[kept++] = node;
+        list.resize(kept);
+        for (c_anim_node* node : order)
+            if (removed.m_nodes.erase(node))
+                delete node;
     }
 
     // The five lists as top-level elements of the document node.
@@ -351,6 +386,65 @@ private:
         if (m_materials.size() > max_addressed_items)
             return "more than 65535 materials";
         return nullptr;
+    }
+
+    // Deletes the items the test picks; the others keep their order.
+    template <typename T, typename F> static void erase_where(c_ptr_vector<T>& list, F&& picked)
+    {
+        std::vector<T*>& items = list;
+        std::size_t kept = 0;
+        for (T* item : items) {
+            if (picked(item))
+                delete item;
+            else
+                items[kept++] = item;
+        }
+        items.resize(kept);
+    }
+
+    void sweep_nodes(const std::unordered_set<const c_anim_node*>& removed)
+    {
+        const auto gone = [&](const c_anim_node* node) { return node && removed.count(node) != 0; };
+
+        for (c_anim_graph* graph : m_graphs) {
+            if (!graph)
+                continue;
+            erase_where(graph->m_transforms,
+                        [&](const c_anim_graph::graph_transform* t) { return t && gone(t->m_p_node); });
+            erase_where(graph->m_graphics,
+                        [&](const c_anim_graph::graph_graphic* t) { return t && gone(t->m_p_node); });
+        }
+
+        // The positions the remaining nodes will hold; an entry without a node points nowhere.
+        std::unordered_map<const c_anim_node*, uint16_t> positions;
+        positions.reserve(m_nodes.size());
+        std::size_t position = 0;
+        for (const c_anim_node* node : m_nodes)
+            if (node && !gone(node) && position < no_index)
+                positions.emplace(node, static_cast<uint16_t>(position++));
+        for (c_anim_pose* pose : m_poses) {
+            if (!pose)
+                continue;
+            erase_where(pose->m_transforms,
+                        [&](const c_anim_pose::node_transform* e) { return e && gone(e->m_p_node); });
+            for (c_anim_pose::node_transform* entry : pose->m_transforms) {
+                if (!entry)
+                    continue;
+                const auto it = positions.find(entry->m_p_node);
+                entry->m_node_index = it == positions.end() ? no_index : it->second;
+            }
+        }
+
+        for (c_anim_node* node : m_nodes) {
+            if (!node || gone(node))
+                continue;
+            if (gone(node->m_p_parent))
+                node->m_p_parent = nullptr;
+            std::vector<c_anim_node*>& children = node->m_children;
+            children.erase(std::remove_if(children.begin(), children.end(), gone), children.end());
+        }
+        if (gone(m_p_root))
+            m_p_root = nullptr;
     }
 
     template <typename T> bool remove_item(c_ptr_vector<T>& list, T* item, const c_anim_removal& removed)

@@ -161,6 +161,11 @@ inline void write_texture(const std::string& name, int32_t width, int32_t height
     bmp_test::write_file(std::filesystem::path("textures") / name, bmp_test::make_bmp(width, height, 32, pixels));
 }
 
+inline void write_text(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
 // The whole of a file, or empty when it cannot be read.
 inline std::string read_text(const std::string& path)
 {

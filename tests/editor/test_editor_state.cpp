@@ -96,9 +96,9 @@ TEST_F(editor_state, EnterBuildsTheFontTheScreenSixHiddenPanelsAndThenTheTopBar)
         // 640 x 480: anchored left, 341.33 units further left than laid out.
         EXPECT_NEAR(button->m_position.m_screen_x, bar[i].x - 160.0f * 1024.0f / 480.0f, 0.01f);
     }
-    // One texture each, whatever asks for it: the font, the buttons, and the pictures' blank
-    // and marker.
-    EXPECT_EQ(m_platform.m_textures.m_pending.size(), 4u);
+    // One texture each, whatever asks for it: the font, the buttons, the pictures' blank and
+    // marker, and the dot of the skeleton overlays and the timeline.
+    EXPECT_EQ(m_platform.m_textures.m_pending.size(), 5u);
 }
 
 TEST_F(editor_state, TopBarIdsReachTheCurrentModeFirstAndThenSwitchModes)
