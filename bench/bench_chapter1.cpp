@@ -12,6 +12,8 @@
 
 #include "h/cstategame1.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -239,30 +240,6 @@ void bm_enter(benchmark::State& state)
     }
 }
 
-// Keeps each benchmark's time per iteration, in nanoseconds of wall time where it asked for it.
-class summary_reporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> m_times;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-                const double t = run.run_name.time_type.empty() ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
-                m_times[run.run_name.function_name] = t * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                                                      benchmark::GetTimeUnitMultiplier(run.time_unit);
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double get(const std::string& name) const
-    {
-        const auto it = m_times.find(name);
-        return it == m_times.end() ? 0.0 : it->second;
-    }
-};
-
 // Median of 1000 timed frames with path particles running, in microseconds.
 double median_frame_us(chapter1_run& run)
 {
@@ -332,22 +309,14 @@ int main(int argc, char** argv)
 
     c_platform platform;
     g_platform = &platform;
-    i_platform_state_machine machine;
-    g_windowed = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
-    if (g_windowed) {
-        platform.init();
-        uint16_t width = 0, height = 0;
-        platform.update_screen_size(width, height);
-        platform.set_screen_size(machine, width, height, platform);
-    } else {
-        platform.set_screen_size(machine, 800, 600, platform);
-    }
+    kiln_bench::screen screen(platform);
+    g_windowed = screen.windowed();
 
     benchmark::RegisterBenchmark("chapter1_frame", bm_frame)->Unit(benchmark::kMicrosecond)->UseRealTime();
     benchmark::RegisterBenchmark("chapter1_enter", bm_enter)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("chapter1_bare_parse", bm_bare_parse)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("chapter1_read_and_parse", bm_read_and_parse)->Unit(benchmark::kMillisecond);
-    summary_reporter reporter;
+    kiln_bench::summary_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\n");
@@ -358,13 +327,9 @@ int main(int argc, char** argv)
                     "(aim: at most 2x); reading and parsing those files alone takes %.2f ms (%.2fx)\n",
                     enter / 1e6, bare / 1e6, files_read().size(), enter / bare, read / 1e6, read / bare);
     if (const double t = reporter.get("chapter1_frame"); t > 0.0)
-        std::printf("chapter1_frame above: %.1f microseconds a frame (aim: at most 2000)\n", t / 1e3);
+        std::printf("chapter1_frame above %s: %.1f microseconds a frame (aim: at most 2000)\n", screen.where(), t / 1e3);
     print_figures();
 
-    if (g_windowed && platform.m_p_sound_engine) {
-        platform.m_p_sound_engine->drop();
-        platform.m_p_sound_engine = nullptr;
-    }
     std::filesystem::current_path(previous);
     benchmark::Shutdown();
     return 0;

@@ -37,6 +37,7 @@ int main(int argc, char** argv)
         make_dragonfly_animation(game);
         make_title_scene(game);
         make_menu_textures(game);
+        make_level_editor_textures(game);
         make_chapter_1_textures(game);
         make_cocoon_animations(game);
         make_chapter_1_scene(game);

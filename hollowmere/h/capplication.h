@@ -5,6 +5,7 @@
 
 #include "h/capplicationdata.h"
 #include "h/cenginekernel.h"
+#include "h/cstateeditor.h"
 #include "h/cstategame1.h"
 #include "h/cstatemenu.h"
 
@@ -66,13 +67,14 @@ public:
     void render_loading(c_platform& platform, float progress) override { m_engine_kernel.draw(platform, progress); }
 
 private:
-    // The level editor and chapters 2 to 5 are not part of the game yet: their numbers switch
-    // nothing for now.
+    // Chapters 2 to 5 are not part of the game yet: their numbers switch nothing for now.
     static i_platform_state<c_application_data>* create_state(uint16_t number)
     {
         switch (number) {
         case c_application_data::state_menu:
             return KILN_NEW c_state_menu();
+        case c_application_data::state_editor:
+            return KILN_NEW c_state_editor();
         case c_application_data::state_game_1:
             return KILN_NEW c_state_game_1();
         default:

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Chapter 1 from the title menu: its tile starts the chapter (the switch saves the progress
-# file); a press on the grub at the start of its way, dragged along its branch for 3 s, walks
-# it; the home button opens the pause screen, whose home button goes back to the title menu
-# (saving again). F10 then ends the game with status 0, without an error or leak line, and the
-# chapter is not counted as complete.
+# Chapter 1 from the title menu: its tile starts the chapter on "c1.xml"; a press on the grub at
+# the start of its way, dragged along its branch for 3 s, walks it; the home button opens the
+# pause screen, whose home button goes back to the title menu. F10 then ends the game with status
+# 0, without an error or leak line, and the chapter is not counted as complete.
+#
+# A test build of the game prints every pointer event and state switch it dispatches and what
+# each level document it reads holds; each step waits until the game has seen it.
 source "$(dirname "$0")/lib.bash"
-game="$BUILD/hollowmere/hollowmere"
-data="$BUILD/data/hollowmere"
-cd "$data" || fail "no data folder"
+game="$BUILD/tests/game_trace/hollowmere_trace"
+cd "$BUILD/data/hollowmere" || fail "no data folder"
 export XDG_DATA_HOME=$(mktemp -d)
 progress="$XDG_DATA_HOME/Thistlewick/data.xml"
 out=$(mktemp)
@@ -24,68 +25,64 @@ pause_home=(283 300)
 grub=(136 175)
 end_x=332
 
-# Press, hold 0.2 s (the game samples the button once a frame), release.
+presses=0 releases=0
 press() {
+    xdotool mousedown 1
+    presses=$((presses + 1))
+    wait_lines "$out" '^pointer 0$' $presses
+}
+release() {
+    xdotool mouseup 1
+    releases=$((releases + 1))
+    wait_lines "$out" '^pointer 2$' $releases
+}
+click() {
     xdotool mousemove --window "$win" "$1" "$2"
     sleep 0.1
-    xdotool mousedown 1
-    sleep 0.2
-    xdotool mouseup 1
+    press
+    release
+    # The ids a click queues are handled in the updates that follow.
+    sleep 0.3
 }
-
-inode() { stat -c %i "$progress" 2>/dev/null || echo none; }
-
-# Waits up to 30 s for the progress file's inode to differ from $1 (saves are renames).
-wait_saved() {
-    for _ in $(seq 1 300); do
-        [ "$(inode)" != "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-alive() { kill -0 $pid 2>/dev/null || fail "the game ended by itself: $(cat "$out")"; }
 
 start_program "$game" >"$out" 2>&1
 pid=$PROGRAM_PID
 win=$(wait_window $pid Project) || fail "no window"
-sleep 2
-alive
-before=$(inode)
-[ "$before" = none ] || fail "a progress file before the chapter"
+wait_lines "$out" '^scene load c0.xml' 1
 
-# The tile starts the chapter; past its loading frames it fades in from black.
-press "${tile1[@]}"
-wait_saved "$before" || fail "chapter 1 did not start: $(cat "$out")"
-sleep 3
-alive
+# The tile starts the chapter on its level document, with its three markers, eleven collectibles
+# and three animations; past its loading frames it fades in from black.
+click "${tile1[@]}"
+wait_lines "$out" '^switch 3$' 1
+wait_lines "$out" '^scene load c1.xml : levels 5 puzzles 3 collectibles 11 .* anims 3 ' 1
+sleep 2
+kill -0 $pid 2>/dev/null || fail "the game ended in the chapter: $(cat "$out")"
 
 # The grub, pressed and dragged along its branch, the pointer a little ahead, for 3 s.
 xdotool mousemove --window "$win" "${grub[@]}"
 sleep 0.1
-xdotool mousedown 1
+press
 for step in $(seq 1 30); do
     x=$((grub[0] + 50 + (end_x - grub[0]) * step / 30))
     xdotool mousemove --window "$win" "$x" "${grub[1]}"
     sleep 0.1
 done
-xdotool mouseup 1
-sleep 0.5
-alive
+wait_lines "$out" '^pointer 1$' 10
+release
 
-# Home, then the pause screen's home: back to the title menu, which the switch saves.
-press "${home[@]}"
-sleep 0.5
-before=$(inode)
-press "${pause_home[@]}"
-wait_saved "$before" || fail "the pause screen's home did not go back to the menu: $(cat "$out")"
+# Home, then the pause screen's home: back to the title menu.
+click "${home[@]}"
+click "${pause_home[@]}"
+wait_lines "$out" '^switch 1$' 1
+wait_lines "$out" '^scene load c0.xml' 2
 sleep 1
-alive
+kill -0 $pid 2>/dev/null || fail "the game ended after the chapter: $(cat "$out")"
 
 xdotool key --window "$win" F10
 wait_exit $pid || fail "F10 did not end the game"
 [ "$EXIT_STATUS" -eq 0 ] || fail "F10: status $EXIT_STATUS: $(cat "$out")"
 grep -q "memory leak" "$out" && fail "leaks: $(cat "$out")"
 grep -q "ERROR" "$out" && fail "errors: $(cat "$out")"
+[ "$(grep -c '^switch ' "$out")" -eq 2 ] || fail "switches other than to the chapter and back: $(cat "$out")"
 grep -q 'chapters_complete="0"' "$progress" || fail "chapter 1 counted as complete: $(cat "$progress")"
 echo "game chapter 1: ok"
