@@ -292,8 +292,8 @@ void print_figures()
         anim->visible = 1;
     grub_level->characters.push_back(run.grub);
     std::printf("allocations a frame with no particle spawning (aim: 0): %.2f with the grub, the hoverfly and the "
-                "cocoons drawn (%zu animation render packets, one heap block each by the engine's design), %.2f with "
-                "them hidden\n",
+                "cocoons drawn (%zu animation render packets: the engine's draw lists take a heap packet and a list entry "
+                "for every node drawn, and a walk stack for every set), %.2f with them hidden\n",
                 drawn, packets, hidden);
     std::printf("live heap blocks: %zu before and %zu after 1000 frames (fading trails going)\n", blocks_before,
                 blocks_after);
