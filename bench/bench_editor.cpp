@@ -12,6 +12,8 @@
 
 #include "h/cstateeditor.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -246,43 +248,20 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // The generated data, linked into a scratch folder that the saves go to.
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "bench_editor_XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        return 1;
-    const std::filesystem::path work = pattern;
-    const std::filesystem::path data = std::filesystem::path(KILN_DATA_DIR) / "hollowmere";
-    for (const auto& entry : std::filesystem::directory_iterator(data))
-        std::filesystem::create_symlink(entry.path(), work / entry.path().filename());
-    std::filesystem::current_path(work);
-
     {
+        // The generated data, linked into a scratch folder that the saves go to.
+        kiln_bench::scratch_folder folder("kiln_bench_editor");
+        folder.link_all(std::filesystem::path(KILN_DATA_DIR) / "hollowmere");
         c_platform platform;
         g_platform = &platform;
-        i_platform_state_machine machine;
-        g_windowed = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
-        if (g_windowed) {
-            platform.init();
-            uint16_t width = 0, height = 0;
-            platform.update_screen_size(width, height);
-            platform.set_screen_size(machine, width, height, platform);
-        } else {
-            platform.set_screen_size(machine, 800, 600, platform);
-        }
+        kiln_bench::screen screen(platform);
+        g_windowed = screen.windowed();
 
         benchmark::RegisterBenchmark("editor_frame", bm_editor_frame)->Unit(benchmark::kMicrosecond)->UseRealTime();
         benchmark::RunSpecifiedBenchmarks();
         std::printf("\n");
         print_figures();
-
-        if (g_windowed && platform.m_p_sound_engine) {
-            platform.m_p_sound_engine->drop();
-            platform.m_p_sound_engine = nullptr;
-        }
     }
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(work);
     benchmark::Shutdown();
     return 0;
 }
