@@ -35,32 +35,67 @@ struct anim_graphic_key
     uint16_t graphic;
 };
 
+// A cell of an atlas in pixels, y down.
+struct atlas_cell
+{
+    double x, y, w, h;
+};
+
+// The time of step i of a loop cut into `steps` even steps; the last step lands on 65535, so the
+// loop closes on a key that repeats its first.
+inline uint16_t loop_step_time(int i, int steps)
+{
+    return static_cast<uint16_t>(i == steps ? 65535 : i * (65536 / steps));
+}
+
 class c_anim_builder
 {
 public:
     c_anim_set set;
 
-    // One material: the atlas of the given size in pixels, named relative to "textures/".
+    // The first material (0): the atlas of the given size in pixels, named relative to "textures/".
     c_anim_builder(const std::string& atlas_name, double atlas_width, double atlas_height)
-        : m_atlas_width(atlas_width), m_atlas_height(atlas_height)
+    {
+        add_material(atlas_name, atlas_width, atlas_height);
+    }
+
+    // Another atlas, as for the first; returns its material index.
+    uint16_t add_material(const std::string& atlas_name, double atlas_width, double atlas_height)
     {
         set.m_materials.add(KILN_NEW c_anim_material)->m_texture_file_name = atlas_name;
+        m_atlas_sizes.push_back({atlas_width, atlas_height});
+        return static_cast<uint16_t>(set.m_materials.size() - 1);
     }
 
     // A quad from (x0, y_top) to (x1, y_bottom) in set units, cut from the atlas cell given in
     // pixels; returns its index. Its corners go as the editor makes them, bottom-left,
     // bottom-right, top-right, top-left, so the editor's corner tools move the edges they name.
     uint16_t add_graphic(const char* name, float x0, float x1, float y_top, float y_bottom, double px, double py,
-                         double pw, double ph)
+                         double pw, double ph, uint16_t material = 0)
     {
+        const double atlas_width = m_atlas_sizes.at(material).first;
+        const double atlas_height = m_atlas_sizes.at(material).second;
         c_anim_graphic* graphic = set.m_graphics.add(KILN_NEW c_anim_graphic);
         graphic->m_name = name;
-        graphic->m_material_index = 0;
+        graphic->m_material_index = material;
         graphic->m_quad.set_rect(x0, x1, y_bottom, y_top);
-        graphic->m_quad.set_uvs(static_cast<float>(px / m_atlas_width), static_cast<float>((px + pw) / m_atlas_width),
-                                static_cast<float>((py + ph) / m_atlas_height),
-                                static_cast<float>(py / m_atlas_height));
+        graphic->m_quad.set_uvs(static_cast<float>(px / atlas_width), static_cast<float>((px + pw) / atlas_width),
+                                static_cast<float>((py + ph) / atlas_height), static_cast<float>(py / atlas_height));
         graphic->m_quad.set_colour(255, 255, 255, 255);
+        return static_cast<uint16_t>(set.m_graphics.size() - 1);
+    }
+
+    // As add_graphic, the cell given whole; mirrored top to bottom when y_top is below y_bottom.
+    uint16_t add_cell(const char* name, float x0, float x1, float y_top, float y_bottom, const atlas_cell& c,
+                      uint16_t material = 0)
+    {
+        return add_graphic(name, x0, x1, y_top, y_bottom, c.x, c.y, c.w, c.h, material);
+    }
+
+    // All four corners at the origin: a node showing it draws nothing.
+    uint16_t add_empty_graphic(const char* name)
+    {
+        set.m_graphics.add(KILN_NEW c_anim_graphic)->m_name = name;
         return static_cast<uint16_t>(set.m_graphics.size() - 1);
     }
 
@@ -120,9 +155,37 @@ public:
         }
     }
 
+    // A loop that leaves `rest` for `first` a quarter in, comes back at half, goes to `second` at
+    // three quarters and ends at rest: a body bobbing or swaying.
+    static void add_sway_track(c_anim_graph* graph, uint16_t node, const transform& rest, const transform& first,
+                               const transform& second)
+    {
+        add_track(graph, node, {{0, rest}, {16384, first}, {32768, rest}, {49152, second}, {65535, rest}});
+    }
+
+    // A loop of `steps` even steps that turns between `even` and `odd` on every step, starting at
+    // `even`: a wing beating.
+    static void add_alternating_track(c_anim_graph* graph, uint16_t node, int steps, const transform& even,
+                                      const transform& odd)
+    {
+        std::vector<anim_key> keys;
+        for (int i = 0; i <= steps; ++i)
+            keys.push_back({loop_step_time(i, steps), i % 2 == 1 ? odd : even});
+        add_track(graph, node, keys);
+    }
+
+    // The pictures to go with add_alternating_track.
+    static void add_alternating_graphic_track(c_anim_graph* graph, uint16_t node, int steps, uint16_t even,
+                                              uint16_t odd)
+    {
+        std::vector<anim_graphic_key> keys;
+        for (int i = 0; i <= steps; ++i)
+            keys.push_back({loop_step_time(i, steps), i % 2 == 1 ? odd : even});
+        add_graphic_track(graph, node, keys);
+    }
+
     void write(const c_data_folder& folder, const std::string& name) { save_anim_document(set, folder, name); }
 
 private:
-    double m_atlas_width;
-    double m_atlas_height;
+    std::vector<std::pair<double, double>> m_atlas_sizes; // by material index
 };

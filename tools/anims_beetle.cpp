@@ -4,12 +4,11 @@
 // "idle". Its graphics are cut as the editor cuts them: four units per pixel, corners bottom-left,
 // bottom-right, top-right, top-left, texture v 0 at the image's top.
 
-#include "anim_document.h"
+#include "anim_builder.h"
 #include "canvas.h"
 #include "generator.h"
 
 #include <cmath>
-#include <initializer_list>
 #include <utility>
 
 namespace
@@ -22,17 +21,12 @@ namespace
 constexpr int beetle_size = 256;
 constexpr int leaf_size = 128;
 
-struct cell
-{
-    double x, y, w, h;
-};
-
-constexpr cell shell_cell{0, 0, 128, 128};
-constexpr cell wing_case_cell{128, 0, 128, 128};
-constexpr cell head_cell{0, 128, 64, 64};
-constexpr cell head_blink_cell{64, 128, 64, 64};
-constexpr cell leg_cell{128, 128, 32, 96};
-constexpr cell antenna_cell{160, 128, 32, 96};
+constexpr atlas_cell shell_cell{0, 0, 128, 128};
+constexpr atlas_cell wing_case_cell{128, 0, 128, 128};
+constexpr atlas_cell head_cell{0, 128, 64, 64};
+constexpr atlas_cell head_blink_cell{64, 128, 64, 64};
+constexpr atlas_cell leg_cell{128, 128, 32, 96};
+constexpr atlas_cell antenna_cell{160, 128, 32, 96};
 
 void set_rgb(cairo_t* cr, double r, double g, double b) { cairo_set_source_rgb(cr, r, g, b); }
 
@@ -49,7 +43,7 @@ void fill_glossy(cairo_t* cr, double x0, double y0, double x1, double y1, double
 }
 
 // A domed shell, front to the right: dark glossy green with a seam, spots and a highlight.
-void draw_shell(cairo_t* cr, const cell& c)
+void draw_shell(cairo_t* cr, const atlas_cell& c)
 {
     cairo_save(cr);
     cairo_translate(cr, c.x, c.y);
@@ -94,7 +88,7 @@ void draw_shell(cairo_t* cr, const cell& c)
 }
 
 // One wing case, bronze, to be cut and placed by hand.
-void draw_wing_case(cairo_t* cr, const cell& c)
+void draw_wing_case(cairo_t* cr, const atlas_cell& c)
 {
     cairo_save(cr);
     cairo_translate(cr, c.x, c.y);
@@ -117,7 +111,7 @@ void draw_wing_case(cairo_t* cr, const cell& c)
 }
 
 // The head, facing right: dark and round with a mandible, its eye open or shut.
-void draw_head(cairo_t* cr, const cell& c, bool blink)
+void draw_head(cairo_t* cr, const atlas_cell& c, bool blink)
 {
     cairo_save(cr);
     cairo_translate(cr, c.x, c.y);
@@ -152,7 +146,7 @@ void draw_head(cairo_t* cr, const cell& c, bool blink)
 }
 
 // A leg hanging from its hip at the top: thigh, knee, shin and a small foot pointing forward.
-void draw_leg(cairo_t* cr, const cell& c)
+void draw_leg(cairo_t* cr, const atlas_cell& c)
 {
     cairo_save(cr);
     cairo_translate(cr, c.x, c.y);
@@ -174,7 +168,7 @@ void draw_leg(cairo_t* cr, const cell& c)
 }
 
 // An antenna rising from its base at the bottom, curving forward to a clubbed tip.
-void draw_antenna(cairo_t* cr, const cell& c)
+void draw_antenna(cairo_t* cr, const atlas_cell& c)
 {
     cairo_save(cr);
     cairo_translate(cr, c.x, c.y);
@@ -260,61 +254,13 @@ enum : uint16_t
     node_leaf,
 };
 
-// The cell of a texture of the given size as the editor cuts it, at four units per pixel, with
-// the pixel (pivot_x, pivot_y) of the cell on the graphic's origin.
-void add_cut(c_anim_set& set, const char* name, uint16_t material, int texture_size, const cell& c, double pivot_x,
+// The cell as the editor cuts it, at four units per pixel, with the pixel (pivot_x, pivot_y) of
+// the cell on the graphic's origin.
+void add_cut(c_anim_builder& b, const char* name, uint16_t material, const atlas_cell& c, double pivot_x,
              double pivot_y)
 {
-    c_anim_graphic* graphic = set.m_graphics.add(KILN_NEW c_anim_graphic);
-    graphic->m_name = name;
-    graphic->m_material_index = material;
     const auto units = [](double pixels) { return static_cast<float>(4.0 * pixels); };
-    graphic->m_quad.set_rect(units(-pivot_x), units(c.w - pivot_x), units(pivot_y - c.h), units(pivot_y));
-    const double size = texture_size;
-    graphic->m_quad.set_uvs(static_cast<float>(c.x / size), static_cast<float>((c.x + c.w) / size),
-                            static_cast<float>((c.y + c.h) / size), static_cast<float>(c.y / size));
-    graphic->m_quad.set_colour(255, 255, 255, 255);
-}
-
-transform place(float x, float y, float z, float rotation)
-{
-    transform t;
-    t.position = vec3(x, y, z);
-    t.set_rotation(rotation);
-    return t;
-}
-
-void add_node(c_anim_set& set, const char* name, uint16_t graphic, int16_t parent, const transform& local,
-              std::initializer_list<unsigned short> children)
-{
-    c_anim_node* node = set.m_nodes.add(KILN_NEW c_anim_node);
-    node->m_name = name;
-    node->m_graphic_index = graphic;
-    node->m_parent_index = parent;
-    node->m_local = local;
-    node->m_child_indices = children;
-}
-
-struct key
-{
-    uint16_t time;
-    transform value;
-};
-
-void add_track(c_anim_graph* graph, uint16_t node, std::initializer_list<key> keys)
-{
-    c_anim_graph::graph_transform* track = graph->m_transforms.add(KILN_NEW c_anim_graph::graph_transform);
-    track->m_node_index = node;
-    for (const key& k : keys)
-        track->m_values.emplace(k.time, k.value);
-}
-
-void add_graphic_track(c_anim_graph* graph, uint16_t node, std::initializer_list<std::pair<uint16_t, uint16_t>> keys)
-{
-    c_anim_graph::graph_graphic* track = graph->m_graphics.add(KILN_NEW c_anim_graph::graph_graphic);
-    track->m_node_index = node;
-    for (const auto& k : keys)
-        track->m_values.add(k.first, KILN_NEW c_anim_graph::graph_graphic::node)->m_graphic_index = k.second;
+    b.add_cell(name, units(-pivot_x), units(c.w - pivot_x), units(pivot_y), units(pivot_y - c.h), c, material);
 }
 
 // Resting placements in set units: the shell's dome centred on the origin, the head at its
@@ -326,50 +272,38 @@ const transform rest_leg_front = place(128, -72, -1, 0);
 const transform rest_leg_back = place(-128, -72, -1, 0);
 const transform rest_leaf = place(-40, 190, 2, 0.3f);
 
-void build_beetle(c_anim_set& set)
+void build_beetle(c_anim_builder& b)
 {
-    set.m_materials.add(KILN_NEW c_anim_material)->m_texture_file_name = "beetle.bmp";
-    set.m_materials.add(KILN_NEW c_anim_material)->m_texture_file_name = "leaf.bmp";
+    const uint16_t leaf_material = b.add_material("leaf.bmp", leaf_size, leaf_size);
 
-    add_cut(set, "shell", 0, beetle_size, shell_cell, 64, 84);
-    add_cut(set, "head", 0, beetle_size, head_cell, 24, 32);
-    add_cut(set, "head_blink", 0, beetle_size, head_blink_cell, 24, 32);
-    add_cut(set, "leg", 0, beetle_size, leg_cell, 16, 6);
-    add_cut(set, "antenna", 0, beetle_size, antenna_cell, 8, 92);
-    add_cut(set, "leaf", 1, leaf_size, cell{0, 0, leaf_size, leaf_size}, 24, 104);
+    add_cut(b, "shell", 0, shell_cell, 64, 84);
+    add_cut(b, "head", 0, head_cell, 24, 32);
+    add_cut(b, "head_blink", 0, head_blink_cell, 24, 32);
+    add_cut(b, "leg", 0, leg_cell, 16, 6);
+    add_cut(b, "antenna", 0, antenna_cell, 8, 92);
+    add_cut(b, "leaf", leaf_material, atlas_cell{0, 0, leaf_size, leaf_size}, 24, 104);
 
-    add_node(set, "body", graphic_shell, -1, rest_body, {node_head, node_leg_front, node_leg_back, node_leaf});
-    add_node(set, "head", graphic_head, node_body, rest_head, {node_antenna});
-    add_node(set, "antenna", graphic_antenna, node_head, rest_antenna, {});
-    add_node(set, "leg_front", graphic_leg, node_body, rest_leg_front, {});
-    add_node(set, "leg_back", graphic_leg, node_body, rest_leg_back, {});
-    add_node(set, "leaf", graphic_leaf, node_body, rest_leaf, {});
-
-    c_anim_pose* pose = set.m_poses.add(KILN_NEW c_anim_pose);
-    pose->m_name = "default";
-    const transform rest[] = {rest_body, rest_head, rest_antenna, rest_leg_front, rest_leg_back, rest_leaf};
-    for (uint16_t i = 0; i < 6; ++i) {
-        c_anim_pose::node_transform* entry = pose->m_transforms.add(KILN_NEW c_anim_pose::node_transform);
-        entry->m_node_index = i;
-        entry->m_transform = rest[i];
-    }
+    b.add_node("body", graphic_shell, -1, rest_body, {node_head, node_leg_front, node_leg_back, node_leaf});
+    b.add_node("head", graphic_head, node_body, rest_head, {node_antenna});
+    b.add_node("antenna", graphic_antenna, node_head, rest_antenna, {});
+    b.add_node("leg_front", graphic_leg, node_body, rest_leg_front, {});
+    b.add_node("leg_back", graphic_leg, node_body, rest_leg_back, {});
+    b.add_node("leaf", graphic_leaf, node_body, rest_leaf, {});
+    b.add_pose_of_nodes("default");
 
     // The legs swing against each other while the body bobs twice a stride; the eye stays open.
-    c_anim_graph* walk = set.m_graphs.add(KILN_NEW c_anim_graph);
-    walk->m_name = "walk";
-    add_track(walk, node_body, {{0, rest_body}, {16384, place(0, 24, 0, 0)}, {32768, rest_body},
-                                {49152, place(0, 24, 0, 0)}, {65535, rest_body}});
-    add_track(walk, node_leg_front, {{0, place(128, -72, -1, -0.4f)}, {32768, place(128, -72, -1, 0.4f)},
-                                     {65535, place(128, -72, -1, -0.4f)}});
-    add_track(walk, node_leg_back, {{0, place(-128, -72, -1, 0.4f)}, {32768, place(-128, -72, -1, -0.4f)},
-                                    {65535, place(-128, -72, -1, 0.4f)}});
-    add_graphic_track(walk, node_head, {{0, graphic_head}});
+    c_anim_graph* walk = b.add_graph("walk");
+    b.add_sway_track(walk, node_body, rest_body, place(0, 24, 0, 0), place(0, 24, 0, 0));
+    b.add_track(walk, node_leg_front, {{0, place(128, -72, -1, -0.4f)}, {32768, place(128, -72, -1, 0.4f)},
+                                       {65535, place(128, -72, -1, -0.4f)}});
+    b.add_track(walk, node_leg_back, {{0, place(-128, -72, -1, 0.4f)}, {32768, place(-128, -72, -1, -0.4f)},
+                                      {65535, place(-128, -72, -1, 0.4f)}});
+    b.add_graphic_track(walk, node_head, {{0, graphic_head}});
 
     // Standing still: the antenna sways and the eye blinks once.
-    c_anim_graph* idle = set.m_graphs.add(KILN_NEW c_anim_graph);
-    idle->m_name = "idle";
-    add_track(idle, node_antenna, {{0, rest_antenna}, {32768, place(48, 64, -0.5f, -0.35f)}, {65535, rest_antenna}});
-    add_graphic_track(idle, node_head, {{0, graphic_head}, {40000, graphic_head_blink}, {44000, graphic_head}});
+    c_anim_graph* idle = b.add_graph("idle");
+    b.add_track(idle, node_antenna, {{0, rest_antenna}, {32768, place(48, 64, -0.5f, -0.35f)}, {65535, rest_antenna}});
+    b.add_graphic_track(idle, node_head, {{0, graphic_head}, {40000, graphic_head_blink}, {44000, graphic_head}});
 }
 }
 
@@ -377,7 +311,7 @@ void make_beetle_animation(const c_data_folder& folder)
 {
     make_beetle_texture(folder);
     make_leaf_texture(folder);
-    c_anim_set set;
-    build_beetle(set);
-    save_anim_document(set, folder, "beetle.xml");
+    c_anim_builder b("beetle.bmp", beetle_size, beetle_size);
+    build_beetle(b);
+    b.write(folder, "beetle.xml");
 }

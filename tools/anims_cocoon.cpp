@@ -128,9 +128,7 @@ void make_cocoon(const c_data_folder& folder, const cocoon_look& look)
     for (int k = 0; k < stages; ++k)
         pictures.push_back(b.add_graphic(("stage" + std::to_string(k + 1)).c_str(), -look.half_width, look.half_width,
                                          0.0f, -look.height, k * cell_width, 0, cell_width, cell_height));
-    // All four corners at the origin: nothing is drawn.
-    const uint16_t none = static_cast<uint16_t>(b.set.m_graphics.size());
-    b.set.m_graphics.add(KILN_NEW c_anim_graphic)->m_name = "none";
+    const uint16_t none = b.add_empty_graphic("none");
 
     const transform rest = place(0, 0, 0, 0);
     b.add_node("cocoon", pictures.back(), -1, rest, {});
@@ -148,8 +146,7 @@ void make_cocoon(const c_data_folder& folder, const cocoon_look& look)
 
     c_anim_graph* idle = b.add_graph("idle");
     c_anim_builder::add_graphic_track(idle, 0, {{0, pictures.back()}});
-    c_anim_builder::add_track(idle, 0, {{0, rest}, {16384, place(0, 0, 0, 0.04f)}, {32768, rest},
-                                        {49152, place(0, 0, 0, -0.04f)}, {65535, rest}});
+    c_anim_builder::add_sway_track(idle, 0, rest, place(0, 0, 0, 0.04f), place(0, 0, 0, -0.04f));
 
     b.write(folder, std::string("anims/") + look.name + ".xml");
 }

@@ -9,7 +9,6 @@
 #include "generator.h"
 
 #include <cmath>
-#include <vector>
 
 namespace
 {
@@ -18,18 +17,13 @@ namespace
 constexpr double atlas_width = 512;
 constexpr double atlas_height = 256;
 
-struct cell
-{
-    double x, y, w, h;
-};
-
-constexpr cell abdomen_cell{0, 0, 448, 40};
-constexpr cell thorax_cell{0, 40, 128, 80};
-constexpr cell head_cell{128, 40, 80, 96};
-constexpr cell fore_wing_cell{208, 40, 256, 56};
-constexpr cell hind_wing_cell{208, 96, 256, 64};
-constexpr cell fore_wing_beat_cell{0, 160, 256, 32};
-constexpr cell hind_wing_beat_cell{256, 160, 256, 36};
+constexpr atlas_cell abdomen_cell{0, 0, 448, 40};
+constexpr atlas_cell thorax_cell{0, 40, 128, 80};
+constexpr atlas_cell head_cell{128, 40, 80, 96};
+constexpr atlas_cell fore_wing_cell{208, 40, 256, 56};
+constexpr atlas_cell hind_wing_cell{208, 96, 256, 64};
+constexpr atlas_cell fore_wing_beat_cell{0, 160, 256, 32};
+constexpr atlas_cell hind_wing_beat_cell{256, 160, 256, 36};
 
 // The abdomen's outline, around its middle line: swollen at the front (left), slender after.
 void abdomen_path(cairo_t* cr)
@@ -49,7 +43,7 @@ void abdomen_path(cairo_t* cr)
 // claspers at the tip (right).
 void draw_abdomen(cairo_t* cr)
 {
-    const cell& c = abdomen_cell;
+    const atlas_cell& c = abdomen_cell;
     cairo_save(cr);
     cairo_translate(cr, c.x, c.y + c.h / 2);
     abdomen_path(cr);
@@ -86,7 +80,7 @@ void draw_abdomen(cairo_t* cr)
 // A sturdy green thorax with dark shoulder stripes.
 void draw_thorax(cairo_t* cr)
 {
-    const cell& c = thorax_cell;
+    const atlas_cell& c = thorax_cell;
     cairo_save(cr);
     cairo_translate(cr, c.x + c.w / 2, c.y + c.h / 2);
     cairo_save(cr);
@@ -122,7 +116,7 @@ void draw_thorax(cairo_t* cr)
 // Two great turquoise eyes that meet along the middle, a green face at the front (left).
 void draw_head(cairo_t* cr)
 {
-    const cell& c = head_cell;
+    const atlas_cell& c = head_cell;
     cairo_save(cr);
     cairo_translate(cr, c.x, c.y + c.h / 2);
     cairo_save(cr);
@@ -167,7 +161,7 @@ void wing_path(cairo_t* cr, double length, double half)
     cairo_close_path(cr);
 }
 
-void draw_wing(cairo_t* cr, const cell& c, double half, bool beating)
+void draw_wing(cairo_t* cr, const atlas_cell& c, double half, bool beating)
 {
     const double length = c.w - 8;
     cairo_save(cr);
@@ -216,27 +210,13 @@ void make_atlas(const c_data_folder& folder)
     canvas.save(folder.file("textures/anims/3dragonfly.bmp"), bmp_kind::rgba);
 }
 
-// A graphic of the cell; mirrored top to bottom when y_top is below y_bottom.
-uint16_t add_cell(c_anim_builder& b, const char* name, float x0, float x1, float y_top, float y_bottom, const cell& c)
-{
-    return b.add_graphic(name, x0, x1, y_top, y_bottom, c.x, c.y, c.w, c.h);
-}
-
 // The keys of one wing's beat: eight strokes a cycle, alternating between two angles, the
 // foreshortened picture at the second; the key at 65535 repeats the first.
 void add_wing_beat(c_anim_graph* fly, uint16_t node, float x, float y, float first, float second, uint16_t open,
                    uint16_t beating)
 {
-    std::vector<anim_key> keys;
-    std::vector<anim_graphic_key> shown;
-    for (int i = 0; i <= 16; ++i) {
-        const uint16_t time = static_cast<uint16_t>(i == 16 ? 65535 : i * 4096);
-        const bool odd = i % 2 == 1;
-        keys.push_back({time, place(x, y, 2, odd ? second : first)});
-        shown.push_back({time, odd ? beating : open});
-    }
-    c_anim_builder::add_track(fly, node, keys);
-    c_anim_builder::add_graphic_track(fly, node, shown);
+    c_anim_builder::add_alternating_track(fly, node, 16, place(x, y, 2, first), place(x, y, 2, second));
+    c_anim_builder::add_alternating_graphic_track(fly, node, 16, open, beating);
 }
 }
 
@@ -245,19 +225,19 @@ void make_dragonfly_animation(const c_data_folder& folder)
     make_atlas(folder);
     c_anim_builder b("anims/3dragonfly.bmp", atlas_width, atlas_height);
 
-    const uint16_t abdomen = add_cell(b, "abdomen", -10, 680, 31, -31, abdomen_cell);
-    const uint16_t thorax = add_cell(b, "thorax", -105, 105, 65, -65, thorax_cell);
-    const uint16_t head = add_cell(b, "head", -135, 5, 85, -85, head_cell);
+    const uint16_t abdomen = b.add_cell("abdomen", -10, 680, 31, -31, abdomen_cell);
+    const uint16_t thorax = b.add_cell("thorax", -105, 105, 65, -65, thorax_cell);
+    const uint16_t head = b.add_cell("head", -135, 5, 85, -85, head_cell);
     // Right wings lie along +y once turned; the left ones are mirrored, so that every leading
     // edge faces forward.
-    const uint16_t fore_right = add_cell(b, "fore_wing_right", -8, 472, 52, -52, fore_wing_cell);
-    const uint16_t hind_right = add_cell(b, "hind_wing_right", -8, 472, 60, -60, hind_wing_cell);
-    const uint16_t fore_left = add_cell(b, "fore_wing_left", -8, 472, -52, 52, fore_wing_cell);
-    const uint16_t hind_left = add_cell(b, "hind_wing_left", -8, 472, -60, 60, hind_wing_cell);
-    const uint16_t fore_right_beat = add_cell(b, "fore_wing_right_beat", -8, 472, 30, -30, fore_wing_beat_cell);
-    const uint16_t hind_right_beat = add_cell(b, "hind_wing_right_beat", -8, 472, 34, -34, hind_wing_beat_cell);
-    const uint16_t fore_left_beat = add_cell(b, "fore_wing_left_beat", -8, 472, -30, 30, fore_wing_beat_cell);
-    const uint16_t hind_left_beat = add_cell(b, "hind_wing_left_beat", -8, 472, -34, 34, hind_wing_beat_cell);
+    const uint16_t fore_right = b.add_cell("fore_wing_right", -8, 472, 52, -52, fore_wing_cell);
+    const uint16_t hind_right = b.add_cell("hind_wing_right", -8, 472, 60, -60, hind_wing_cell);
+    const uint16_t fore_left = b.add_cell("fore_wing_left", -8, 472, -52, 52, fore_wing_cell);
+    const uint16_t hind_left = b.add_cell("hind_wing_left", -8, 472, -60, 60, hind_wing_cell);
+    const uint16_t fore_right_beat = b.add_cell("fore_wing_right_beat", -8, 472, 30, -30, fore_wing_beat_cell);
+    const uint16_t hind_right_beat = b.add_cell("hind_wing_right_beat", -8, 472, 34, -34, hind_wing_beat_cell);
+    const uint16_t fore_left_beat = b.add_cell("fore_wing_left_beat", -8, 472, -30, 30, fore_wing_beat_cell);
+    const uint16_t hind_left_beat = b.add_cell("hind_wing_left_beat", -8, 472, -34, 34, hind_wing_beat_cell);
 
     // The thorax is the root; facing -x, the right side is +y. Wings lie over the body.
     enum : uint16_t { n_thorax, n_abdomen, n_head, n_fore_right, n_hind_right, n_fore_left, n_hind_left };
@@ -282,12 +262,9 @@ void make_dragonfly_animation(const c_data_folder& folder)
     add_wing_beat(fly, n_hind_right, 45, 30, hind_rest - swing, hind_rest + swing, hind_right, hind_right_beat);
     add_wing_beat(fly, n_fore_left, -25, -30, -(fore_rest + swing), -(fore_rest - swing), fore_left, fore_left_beat);
     add_wing_beat(fly, n_hind_left, 45, -30, -(hind_rest - swing), -(hind_rest + swing), hind_left, hind_left_beat);
-    c_anim_builder::add_track(fly, n_thorax, {{0, rest_thorax}, {16384, place(-275, 10, 0, 0.015f)},
-                                              {32768, rest_thorax}, {49152, place(-275, -10, 0, -0.015f)},
-                                              {65535, rest_thorax}});
-    c_anim_builder::add_track(fly, n_abdomen, {{0, rest_abdomen}, {16384, place(95, 0, -1, -0.03f)},
-                                               {32768, rest_abdomen}, {49152, place(95, 0, -1, 0.03f)},
-                                               {65535, rest_abdomen}});
+    c_anim_builder::add_sway_track(fly, n_thorax, rest_thorax, place(-275, 10, 0, 0.015f),
+                                   place(-275, -10, 0, -0.015f));
+    c_anim_builder::add_sway_track(fly, n_abdomen, rest_abdomen, place(95, 0, -1, -0.03f), place(95, 0, -1, 0.03f));
 
     b.write(folder, "anims/3dragonfly.xml");
 }

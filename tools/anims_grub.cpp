@@ -3,17 +3,12 @@
 // "thread" (it swings down from under a branch to hang by its tail) and "hang", written through the engine's own animation set and serializer, with its
 // texture atlas drawn in Cairo.
 
-#include "kiln2/kiln_anim_set.h"
-
-#include "anim_document.h"
+#include "anim_builder.h"
 #include "canvas.h"
 #include "generator.h"
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
-#include <utility>
-#include <vector>
 
 namespace
 {
@@ -144,82 +139,10 @@ enum : uint16_t
     node_thread,
 };
 
-// A quad from (x0, y_top) to (x1, y_bottom) in set units, cut from the atlas cell given in pixels.
-// Its corners go as the editor makes them, bottom-left, bottom-right, top-right, top-left, so
-// the editor's corner tools move the edges they name.
-void add_graphic(c_anim_set& set, const char* name, float x0, float x1, float y_top, float y_bottom, double px,
-                 double py, double pw, double ph)
-{
-    c_anim_graphic* graphic = set.m_graphics.add(KILN_NEW c_anim_graphic);
-    graphic->m_name = name;
-    graphic->m_material_index = 0;
-    graphic->m_quad.set_rect(x0, x1, y_bottom, y_top);
-    graphic->m_quad.set_uvs(static_cast<float>(px / atlas_width), static_cast<float>((px + pw) / atlas_width),
-                            static_cast<float>((py + ph) / atlas_height), static_cast<float>(py / atlas_height));
-    graphic->m_quad.set_colour(255, 255, 255, 255);
-}
-
-transform place(float x, float y, float z, float rotation)
-{
-    transform t;
-    t.position = vec3(x, y, z);
-    t.set_rotation(rotation);
-    return t;
-}
-
-void add_node(c_anim_set& set, const char* name, uint16_t graphic, int16_t parent, const transform& local,
-              std::vector<unsigned short> children)
-{
-    c_anim_node* node = set.m_nodes.add(KILN_NEW c_anim_node);
-    node->m_name = name;
-    node->m_graphic_index = graphic;
-    node->m_parent_index = parent;
-    node->m_local = local;
-    node->m_child_indices = std::move(children);
-}
-
 // A placement given in the world frame (three times larger, mirrored) as the atlas frame holds it.
 transform from_world(float x, float y, float z, float rotation)
 {
     return place(x / -3.0f + 0.0f, y / 3.0f, z, -rotation + 0.0f);
-}
-
-struct key
-{
-    uint16_t time;
-    transform value;
-};
-
-void add_track(c_anim_graph* graph, uint16_t node, std::initializer_list<key> keys)
-{
-    c_anim_graph::graph_transform* track = graph->m_transforms.add(KILN_NEW c_anim_graph::graph_transform);
-    track->m_node_index = node;
-    for (const key& k : keys)
-        track->m_values.emplace(k.time, k.value);
-}
-
-struct graphic_key
-{
-    uint16_t time;
-    uint16_t graphic;
-};
-
-void add_graphic_track(c_anim_graph* graph, uint16_t node, std::initializer_list<graphic_key> keys)
-{
-    c_anim_graph::graph_graphic* track = graph->m_graphics.add(KILN_NEW c_anim_graph::graph_graphic);
-    track->m_node_index = node;
-    for (const graphic_key& k : keys) {
-        c_anim_graph::graph_graphic::node* value = KILN_NEW c_anim_graph::graph_graphic::node;
-        value->m_graphic_index = k.graphic;
-        track->m_values.add(k.time, value);
-    }
-}
-
-c_anim_graph* add_graph(c_anim_set& set, const char* name)
-{
-    c_anim_graph* graph = set.m_graphs.add(KILN_NEW c_anim_graph);
-    graph->m_name = name;
-    return graph;
 }
 
 // The resting placements, which the nodes carry and the pose "default" restores.
@@ -230,69 +153,55 @@ const transform rest_back = place(-36, -2, -1, 0);
 const transform rest_tail = place(-30, -4, -2, 0);
 const transform rest_thread = place(0, 20, -3, 0);
 
-void build_grub(c_anim_set& set)
+void build_grub(c_anim_builder& b)
 {
-    c_anim_material* material = set.m_materials.add(KILN_NEW c_anim_material);
-    material->m_texture_file_name = "anims/grub.bmp";
-
-    add_graphic(set, "head", -30, 30, 30, -30, 0, 0, 96, 96);
-    add_graphic(set, "head_blink", -30, 30, 30, -30, 96, 0, 96, 96);
-    add_graphic(set, "segment", -26, 26, 26, -26, 192, 0, 64, 64);
-    add_graphic(set, "tail", -20, 20, 20, -20, 192, 64, 64, 64);
+    b.add_graphic("head", -30, 30, 30, -30, 0, 0, 96, 96);
+    b.add_graphic("head_blink", -30, 30, 30, -30, 96, 0, 96, 96);
+    b.add_graphic("segment", -26, 26, 26, -26, 192, 0, 64, 64);
+    b.add_graphic("tail", -20, 20, 20, -20, 192, 64, 64, 64);
     // A short strand from the tail tip up to where it is fixed.
-    add_graphic(set, "thread", -3, 3, 80.0f / 3.0f, 0, 0, 96, 16, 32);
-    // All four corners at the origin: a node showing it draws nothing.
-    c_anim_graphic* none = set.m_graphics.add(KILN_NEW c_anim_graphic);
-    none->m_name = "none";
+    b.add_graphic("thread", -3, 3, 80.0f / 3.0f, 0, 0, 96, 16, 32);
+    b.add_empty_graphic("none");
 
     // The body is the root; the thread hangs above it, behind everything.
-    add_node(set, "body", graphic_segment, -1, rest_body, {node_front, node_back, node_thread});
-    add_node(set, "front", graphic_segment, node_body, rest_front, {node_head});
-    add_node(set, "head", graphic_head, node_front, rest_head, {});
-    add_node(set, "back", graphic_segment, node_body, rest_back, {node_tail});
-    add_node(set, "tail", graphic_tail, node_back, rest_tail, {});
-    add_node(set, "thread", graphic_none, node_body, rest_thread, {});
-
-    c_anim_pose* pose = set.m_poses.add(KILN_NEW c_anim_pose);
-    pose->m_name = "default";
-    const transform rest[] = {rest_body, rest_front, rest_head, rest_back, rest_tail, rest_thread};
-    for (uint16_t i = 0; i < 6; ++i) {
-        c_anim_pose::node_transform* entry = pose->m_transforms.add(KILN_NEW c_anim_pose::node_transform);
-        entry->m_node_index = i;
-        entry->m_transform = rest[i];
-    }
+    b.add_node("body", graphic_segment, -1, rest_body, {node_front, node_back, node_thread});
+    b.add_node("front", graphic_segment, node_body, rest_front, {node_head});
+    b.add_node("head", graphic_head, node_front, rest_head, {});
+    b.add_node("back", graphic_segment, node_body, rest_back, {node_tail});
+    b.add_node("tail", graphic_tail, node_back, rest_tail, {});
+    b.add_node("thread", graphic_none, node_body, rest_thread, {});
+    b.add_pose_of_nodes("default");
 
     // Crawling like an inchworm: the body bobs twice, the front and back segments hump up.
-    c_anim_graph* walk = add_graph(set, "walk");
-    add_track(walk, node_body, {{0, place(0, 0, 0, 0)}, {16384, place(0, 6, 0, 0)}, {32768, place(0, 0, 0, 0)},
-                                {49152, place(0, 6, 0, 0)}, {65535, place(0, 0, 0, 0)}});
-    add_track(walk, node_front, {{0, rest_front}, {32768, place(40, 8, 1, 0.15f)}, {65535, rest_front}});
-    add_track(walk, node_head, {{0, rest_head}, {32768, place(38, 12, 2, 0)}, {65535, rest_head}});
-    add_track(walk, node_back, {{0, rest_back}, {32768, place(-32, 2, -1, -0.15f)}, {65535, rest_back}});
-    add_graphic_track(walk, node_head, {{0, graphic_head}});
-    add_graphic_track(walk, node_thread, {{0, graphic_none}});
+    c_anim_graph* walk = b.add_graph("walk");
+    b.add_sway_track(walk, node_body, rest_body, place(0, 6, 0, 0), place(0, 6, 0, 0));
+    b.add_track(walk, node_front, {{0, rest_front}, {32768, place(40, 8, 1, 0.15f)}, {65535, rest_front}});
+    b.add_track(walk, node_head, {{0, rest_head}, {32768, place(38, 12, 2, 0)}, {65535, rest_head}});
+    b.add_track(walk, node_back, {{0, rest_back}, {32768, place(-32, 2, -1, -0.15f)}, {65535, rest_back}});
+    b.add_graphic_track(walk, node_head, {{0, graphic_head}});
+    b.add_graphic_track(walk, node_thread, {{0, graphic_none}});
 
     // Looking back over its shoulder and round again.
-    c_anim_graph* turn = add_graph(set, "turn");
-    add_track(turn, node_front, {{0, rest_front}, {32768, place(34, 10, 1, 0.5f)}, {65535, rest_front}});
-    add_track(turn, node_head, {{0, rest_head}, {32768, place(30, 18, 2, 1.2f)}, {65535, rest_head}});
-    add_graphic_track(turn, node_head, {{0, graphic_head}});
-    add_graphic_track(turn, node_thread, {{0, graphic_none}});
+    c_anim_graph* turn = b.add_graph("turn");
+    b.add_track(turn, node_front, {{0, rest_front}, {32768, place(34, 10, 1, 0.5f)}, {65535, rest_front}});
+    b.add_track(turn, node_head, {{0, rest_head}, {32768, place(30, 18, 2, 1.2f)}, {65535, rest_head}});
+    b.add_graphic_track(turn, node_head, {{0, graphic_head}});
+    b.add_graphic_track(turn, node_thread, {{0, graphic_none}});
 
     // Breathing, with one blink.
-    c_anim_graph* idle = add_graph(set, "idle");
-    add_track(idle, node_body, {{0, rest_body}, {32768, place(0, 3, 0, 0)}, {65535, rest_body}});
-    add_graphic_track(idle, node_head, {{0, graphic_head}, {40000, graphic_head_blink}, {44000, graphic_head}});
-    add_graphic_track(idle, node_thread, {{0, graphic_none}});
+    c_anim_graph* idle = b.add_graph("idle");
+    b.add_track(idle, node_body, {{0, rest_body}, {32768, place(0, 3, 0, 0)}, {65535, rest_body}});
+    b.add_graphic_track(idle, node_head, {{0, graphic_head}, {40000, graphic_head_blink}, {44000, graphic_head}});
+    b.add_graphic_track(idle, node_thread, {{0, graphic_none}});
 
     // A lunge and a bite, eyes shut while it holds.
-    c_anim_graph* action = add_graph(set, "action");
-    add_track(action, node_front, {{0, rest_front}, {20000, place(42, 2, 1, -0.2f)}, {40000, place(42, 2, 1, -0.2f)},
-                                   {65535, rest_front}});
-    add_track(action, node_head, {{0, rest_head}, {20000, place(50, 6, 2, -0.4f)}, {40000, place(50, 6, 2, -0.4f)},
-                                  {65535, rest_head}});
-    add_graphic_track(action, node_head, {{0, graphic_head}, {20000, graphic_head_blink}, {40000, graphic_head}});
-    add_graphic_track(action, node_thread, {{0, graphic_none}});
+    c_anim_graph* action = b.add_graph("action");
+    b.add_track(action, node_front, {{0, rest_front}, {20000, place(42, 2, 1, -0.2f)}, {40000, place(42, 2, 1, -0.2f)},
+                                     {65535, rest_front}});
+    b.add_track(action, node_head, {{0, rest_head}, {20000, place(50, 6, 2, -0.4f)}, {40000, place(50, 6, 2, -0.4f)},
+                                    {65535, rest_head}});
+    b.add_graphic_track(action, node_head, {{0, graphic_head}, {20000, graphic_head_blink}, {40000, graphic_head}});
+    b.add_graphic_track(action, node_thread, {{0, graphic_none}});
 
     // At the end of its walk the grub clings upside down under a branch (the chapter's last path
     // node is turned by pi, and so is the grub). It lets its front drop and swings down until it
@@ -305,16 +214,16 @@ void build_grub(c_anim_set& set)
     const float quarter = 1.5707963f;
     const transform silk = from_world(tail_tip_x, tail_tip_y, -3, -quarter);
 
-    c_anim_graph* thread = add_graph(set, "thread");
-    add_track(thread, node_body, {{0, rest_body}, {20000, from_world(0, 30, 0, -0.35f)},
-                                  {65535, from_world(0, hang_depth, 0, -quarter)}});
-    add_track(thread, node_head, {{0, place(34, 10, 2, 0.3f)}, {65535, rest_head}});
-    add_track(thread, node_thread, {{0, silk}});
-    add_graphic_track(thread, node_head, {{0, graphic_head}});
-    add_graphic_track(thread, node_thread, {{0, graphic_thread}});
+    c_anim_graph* thread = b.add_graph("thread");
+    b.add_track(thread, node_body, {{0, rest_body}, {20000, from_world(0, 30, 0, -0.35f)},
+                                    {65535, from_world(0, hang_depth, 0, -quarter)}});
+    b.add_track(thread, node_head, {{0, place(34, 10, 2, 0.3f)}, {65535, rest_head}});
+    b.add_track(thread, node_thread, {{0, silk}});
+    b.add_graphic_track(thread, node_head, {{0, graphic_head}});
+    b.add_graphic_track(thread, node_thread, {{0, graphic_thread}});
 
     // Swinging on the thread: the body turns about the tail tip, the tail flicks.
-    c_anim_graph* hang = add_graph(set, "hang");
+    c_anim_graph* hang = b.add_graph("hang");
     const float pivot_x = tail_tip_y; // the tail tip when hanging, in the clinging grub's frame
     const float pivot_y = hang_depth - tail_tip_x;
     auto swung = [&](float d) {
@@ -322,12 +231,11 @@ void build_grub(c_anim_set& set)
         return from_world(pivot_x + x * std::cos(d) - y * std::sin(d), pivot_y + x * std::sin(d) + y * std::cos(d), 0,
                           -quarter + d);
     };
-    add_track(hang, node_body, {{0, swung(0)}, {16384, swung(0.1f)}, {32768, swung(0)}, {49152, swung(-0.1f)},
-                                {65535, swung(0)}});
-    add_track(hang, node_tail, {{0, rest_tail}, {32768, place(-30, -4, -2, -0.4f)}, {65535, rest_tail}});
-    add_track(hang, node_thread, {{0, silk}});
-    add_graphic_track(hang, node_head, {{0, graphic_head}});
-    add_graphic_track(hang, node_thread, {{0, graphic_thread}});
+    b.add_sway_track(hang, node_body, swung(0), swung(0.1f), swung(-0.1f));
+    b.add_track(hang, node_tail, {{0, rest_tail}, {32768, place(-30, -4, -2, -0.4f)}, {65535, rest_tail}});
+    b.add_track(hang, node_thread, {{0, silk}});
+    b.add_graphic_track(hang, node_head, {{0, graphic_head}});
+    b.add_graphic_track(hang, node_thread, {{0, graphic_thread}});
 }
 
 // The parts above are laid out at the atlas's size, head to the right. The game's world is
@@ -375,8 +283,8 @@ void scale_to_world(c_anim_set& set)
 void make_grub_animation(const c_data_folder& folder)
 {
     make_atlas(folder);
-    c_anim_set set;
-    build_grub(set);
-    scale_to_world(set);
-    save_anim_document(set, folder, "anims/grub.xml");
+    c_anim_builder b("anims/grub.bmp", atlas_width, atlas_height);
+    build_grub(b);
+    scale_to_world(b.set);
+    b.write(folder, "anims/grub.xml");
 }

@@ -10,7 +10,6 @@
 #include "generator.h"
 
 #include <cmath>
-#include <vector>
 
 namespace
 {
@@ -18,19 +17,14 @@ namespace
 // pictures (at rest and blurred) in a row below.
 constexpr double atlas_size = 256;
 
-struct cell
-{
-    double x, y, w, h;
-};
-
-constexpr cell abdomen_cell{0, 0, 224, 128};
-constexpr cell thorax_cell{0, 128, 96, 96};
-constexpr cell head_cell{96, 128, 64, 96};
-constexpr cell wing_cell{160, 128, 96, 32};
-constexpr cell wing_blur_cell{160, 160, 96, 32};
+constexpr atlas_cell abdomen_cell{0, 0, 224, 128};
+constexpr atlas_cell thorax_cell{0, 128, 96, 96};
+constexpr atlas_cell head_cell{96, 128, 64, 96};
+constexpr atlas_cell wing_cell{160, 128, 96, 32};
+constexpr atlas_cell wing_blur_cell{160, 160, 96, 32};
 
 // An oval filling a cell but for a margin, as the current path.
-void oval(cairo_t* cr, const cell& c, double margin_x, double margin_y)
+void oval(cairo_t* cr, const atlas_cell& c, double margin_x, double margin_y)
 {
     cairo_save(cr);
     cairo_translate(cr, c.x + c.w / 2, c.y + c.h / 2);
@@ -51,7 +45,7 @@ void shine(cairo_t* cr, double cx, double cy, double r, double alpha)
 }
 
 // The abdomen's outline: broad at the front (left), rounded to its tip.
-void abdomen_path(cairo_t* cr, const cell& c)
+void abdomen_path(cairo_t* cr, const atlas_cell& c)
 {
     cairo_new_path(cr);
     cairo_move_to(cr, c.x + 8, c.y + 40);
@@ -63,7 +57,7 @@ void abdomen_path(cairo_t* cr, const cell& c)
 // Black with three yellow bands, each bowed backwards a little as the segments are; a dark tip.
 void draw_abdomen(cairo_t* cr)
 {
-    const cell& c = abdomen_cell;
+    const atlas_cell& c = abdomen_cell;
     cairo_save(cr);
     abdomen_path(cr, c);
     cairo_set_source_rgb(cr, 0.10, 0.08, 0.04);
@@ -91,7 +85,7 @@ void draw_abdomen(cairo_t* cr)
 // A furry bronze shield with two faint stripes.
 void draw_thorax(cairo_t* cr)
 {
-    const cell& c = thorax_cell;
+    const atlas_cell& c = thorax_cell;
     oval(cr, c, 6, 6);
     cairo_pattern_t* p = cairo_pattern_create_radial(c.x + 40, c.y + 36, 4, c.x + 48, c.y + 48, 44);
     cairo_pattern_add_color_stop_rgb(p, 0, 0.62, 0.52, 0.24);
@@ -128,7 +122,7 @@ void draw_thorax(cairo_t* cr)
 // Two great red-brown eyes meeting on the crown, a pale face at the front (left).
 void draw_head(cairo_t* cr)
 {
-    const cell& c = head_cell;
+    const atlas_cell& c = head_cell;
     cairo_save(cr);
     cairo_translate(cr, c.x, c.y);
     cairo_move_to(cr, 30, 8);
@@ -161,7 +155,7 @@ void draw_head(cairo_t* cr)
 
 // A smoky wing from its base (left) to a rounded tip, with a few veins; blurred, it is wider and
 // fainter.
-void draw_wing(cairo_t* cr, const cell& c, bool blurred)
+void draw_wing(cairo_t* cr, const atlas_cell& c, bool blurred)
 {
     cairo_save(cr);
     cairo_translate(cr, c.x, c.y + c.h / 2);
@@ -199,11 +193,6 @@ void make_atlas(const c_data_folder& folder)
     draw_wing(cr, wing_blur_cell, true);
     canvas.save(folder.file("textures/anims/1hover.bmp"), bmp_kind::rgba);
 }
-
-uint16_t add_cell(c_anim_builder& b, const char* name, float x0, float x1, float y_top, float y_bottom, const cell& c)
-{
-    return b.add_graphic(name, x0, x1, y_top, y_bottom, c.x, c.y, c.w, c.h);
-}
 }
 
 void make_hover_animation(const c_data_folder& folder)
@@ -211,11 +200,11 @@ void make_hover_animation(const c_data_folder& folder)
     make_atlas(folder);
     c_anim_builder b("anims/1hover.bmp", atlas_size, atlas_size);
 
-    const uint16_t abdomen = add_cell(b, "abdomen", -20, 410, 120, -120, abdomen_cell);
-    const uint16_t thorax = add_cell(b, "thorax", -95, 95, 95, -95, thorax_cell);
-    const uint16_t head = add_cell(b, "head", -120, 10, 100, -100, head_cell);
-    const uint16_t wing = add_cell(b, "wing", -10, 320, 55, -55, wing_cell);
-    const uint16_t wing_blur = add_cell(b, "wing_blur", -10, 320, 65, -65, wing_blur_cell);
+    const uint16_t abdomen = b.add_cell("abdomen", -20, 410, 120, -120, abdomen_cell);
+    const uint16_t thorax = b.add_cell("thorax", -95, 95, 95, -95, thorax_cell);
+    const uint16_t head = b.add_cell("head", -120, 10, 100, -100, head_cell);
+    const uint16_t wing = b.add_cell("wing", -10, 320, 55, -55, wing_cell);
+    const uint16_t wing_blur = b.add_cell("wing_blur", -10, 320, 65, -65, wing_blur_cell);
 
     // The thorax is the root; the abdomen hangs behind it, the wings lie over everything.
     // Facing -x, its right side is +y.
@@ -233,45 +222,22 @@ void make_hover_animation(const c_data_folder& folder)
     // Eight beats a cycle: swept back and sharp, then forward and blurred. The last key, at
     // 65535, repeats the first, so the cycle loops without a jump.
     c_anim_graph* fly = b.add_graph("fly");
-    std::vector<anim_key> right, left;
-    std::vector<anim_graphic_key> shown;
-    for (int i = 0; i <= 16; ++i) {
-        const uint16_t time = static_cast<uint16_t>(i == 16 ? 65535 : i * 4096);
-        const bool forward = i % 2 == 1;
-        const float a = forward ? 1.05f : 0.30f;
-        right.push_back({time, place(15, 40, 2, a)});
-        left.push_back({time, place(15, -40, 2, -a)});
-        shown.push_back({time, forward ? wing_blur : wing});
-    }
-    c_anim_builder::add_track(fly, n_wing_right, right);
-    c_anim_builder::add_track(fly, n_wing_left, left);
-    c_anim_builder::add_graphic_track(fly, n_wing_right, shown);
-    c_anim_builder::add_graphic_track(fly, n_wing_left, shown);
+    c_anim_builder::add_alternating_track(fly, n_wing_right, 16, place(15, 40, 2, 0.30f), place(15, 40, 2, 1.05f));
+    c_anim_builder::add_alternating_track(fly, n_wing_left, 16, place(15, -40, 2, -0.30f), place(15, -40, 2, -1.05f));
+    c_anim_builder::add_alternating_graphic_track(fly, n_wing_right, 16, wing, wing_blur);
+    c_anim_builder::add_alternating_graphic_track(fly, n_wing_left, 16, wing, wing_blur);
     // Hovering: the body drifts a little up and down, the abdomen sways.
-    c_anim_builder::add_track(fly, n_thorax, {{0, rest_thorax}, {16384, place(-125, 14, 0, 0.02f)},
-                                              {32768, rest_thorax}, {49152, place(-125, -14, 0, -0.02f)},
-                                              {65535, rest_thorax}});
-    c_anim_builder::add_track(fly, n_abdomen, {{0, rest_abdomen}, {16384, place(85, 0, -1, -0.05f)},
-                                               {32768, rest_abdomen}, {49152, place(85, 0, -1, 0.05f)},
-                                               {65535, rest_abdomen}});
+    c_anim_builder::add_sway_track(fly, n_thorax, rest_thorax, place(-125, 14, 0, 0.02f), place(-125, -14, 0, -0.02f));
+    c_anim_builder::add_sway_track(fly, n_abdomen, rest_abdomen, place(85, 0, -1, -0.05f), place(85, 0, -1, 0.05f));
 
     // Hovering on the spot: sixteen fast, shallow beats, the wings always blurred, the body
     // turning a little to either side and the abdomen bobbing.
     c_anim_graph* hover = b.add_graph("hover");
-    std::vector<anim_key> hover_right, hover_left;
-    for (int i = 0; i <= 32; ++i) {
-        const uint16_t time = static_cast<uint16_t>(i == 32 ? 65535 : i * 2048);
-        const float a = i % 2 == 1 ? 0.95f : 0.55f;
-        hover_right.push_back({time, place(15, 40, 2, a)});
-        hover_left.push_back({time, place(15, -40, 2, -a)});
-    }
-    c_anim_builder::add_track(hover, n_wing_right, hover_right);
-    c_anim_builder::add_track(hover, n_wing_left, hover_left);
+    c_anim_builder::add_alternating_track(hover, n_wing_right, 32, place(15, 40, 2, 0.55f), place(15, 40, 2, 0.95f));
+    c_anim_builder::add_alternating_track(hover, n_wing_left, 32, place(15, -40, 2, -0.55f), place(15, -40, 2, -0.95f));
     c_anim_builder::add_graphic_track(hover, n_wing_right, {{0, wing_blur}});
     c_anim_builder::add_graphic_track(hover, n_wing_left, {{0, wing_blur}});
-    c_anim_builder::add_track(hover, n_thorax, {{0, rest_thorax}, {16384, place(-125, 6, 0, 0.08f)},
-                                                {32768, rest_thorax}, {49152, place(-125, -6, 0, -0.08f)},
-                                                {65535, rest_thorax}});
+    c_anim_builder::add_sway_track(hover, n_thorax, rest_thorax, place(-125, 6, 0, 0.08f), place(-125, -6, 0, -0.08f));
     c_anim_builder::add_track(hover, n_abdomen, {{0, rest_abdomen}, {8192, place(85, 0, -1, 0.04f)},
                                                  {24576, place(85, 0, -1, -0.04f)}, {40960, place(85, 0, -1, 0.04f)},
                                                  {57344, place(85, 0, -1, -0.04f)}, {65535, rest_abdomen}});
