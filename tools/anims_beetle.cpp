@@ -76,12 +76,7 @@ void draw_shell(cairo_t* cr, const atlas_cell& c)
         cairo_fill(cr);
     }
     // The highlight.
-    cairo_save(cr);
-    cairo_translate(cr, 44, 44);
-    cairo_rotate(cr, -0.5);
-    cairo_scale(cr, 22, 9);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
-    cairo_restore(cr);
+    oval_path(cr, 44, 44, 22, 9, -0.5);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
     cairo_fill(cr);
     cairo_restore(cr);

@@ -20,12 +20,8 @@ constexpr double atlas_height = 128;
 void fill_radial(cairo_t* cr, double cx, double cy, double r, double inner_r, double inner_g, double inner_b,
                  double outer_r, double outer_g, double outer_b)
 {
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r);
-    cairo_pattern_add_color_stop_rgb(p, 0.0, inner_r, inner_g, inner_b);
-    cairo_pattern_add_color_stop_rgb(p, 1.0, outer_r, outer_g, outer_b);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    fill_radial_preserve(cr, cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r, {inner_r, inner_g, inner_b},
+                         {outer_r, outer_g, outer_b});
     cairo_set_source_rgb(cr, 0.30, 0.36, 0.10);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);

@@ -26,12 +26,8 @@ constexpr atlas_cell wing_blur_cell{160, 160, 96, 32};
 // An oval filling a cell but for a margin, as the current path.
 void oval(cairo_t* cr, const atlas_cell& c, double margin_x, double margin_y)
 {
-    cairo_save(cr);
-    cairo_translate(cr, c.x + c.w / 2, c.y + c.h / 2);
-    cairo_scale(cr, c.w / 2 - margin_x, c.h / 2 - margin_y);
     cairo_new_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
-    cairo_restore(cr);
+    oval_path(cr, c.x + c.w / 2, c.y + c.h / 2, c.w / 2 - margin_x, c.h / 2 - margin_y);
 }
 
 void shine(cairo_t* cr, double cx, double cy, double r, double alpha)
@@ -87,12 +83,7 @@ void draw_thorax(cairo_t* cr)
 {
     const atlas_cell& c = thorax_cell;
     oval(cr, c, 6, 6);
-    cairo_pattern_t* p = cairo_pattern_create_radial(c.x + 40, c.y + 36, 4, c.x + 48, c.y + 48, 44);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.62, 0.52, 0.24);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.24, 0.19, 0.08);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    fill_radial_preserve(cr, c.x + 40, c.y + 36, 4, c.x + 48, c.y + 48, 44, {0.62, 0.52, 0.24}, {0.24, 0.19, 0.08});
     cairo_save(cr);
     cairo_clip(cr);
     cairo_set_source_rgba(cr, 0.85, 0.75, 0.40, 0.35);
@@ -132,17 +123,8 @@ void draw_head(cairo_t* cr)
     cairo_set_source_rgb(cr, 0.88, 0.80, 0.45);
     cairo_fill(cr);
     for (double y : {28.0, 68.0}) {
-        cairo_save(cr);
-        cairo_translate(cr, 36, y);
-        cairo_scale(cr, 22, 24);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
-        cairo_restore(cr);
-        cairo_pattern_t* p = cairo_pattern_create_radial(30, y - 8, 2, 36, y, 26);
-        cairo_pattern_add_color_stop_rgb(p, 0, 0.95, 0.40, 0.22);
-        cairo_pattern_add_color_stop_rgb(p, 1, 0.45, 0.10, 0.05);
-        cairo_set_source(cr, p);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(p);
+        oval_path(cr, 36, y, 22, 24);
+        fill_radial_preserve(cr, 30, y - 8, 2, 36, y, 26, {0.95, 0.40, 0.22}, {0.45, 0.10, 0.05});
         cairo_set_source_rgb(cr, 0.25, 0.06, 0.03);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);

@@ -50,16 +50,37 @@ inline void rounded_rect(cairo_t* cr, double x, double y, double w, double h, do
     cairo_close_path(cr);
 }
 
+// An oval of half axes rx, ry around (x, y), its axes turned by `turn`, as a new sub-path.
+inline void oval_path(cairo_t* cr, double x, double y, double rx, double ry, double turn = 0)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    if (turn != 0)
+        cairo_rotate(cr, turn);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+    cairo_restore(cr);
+}
+
+// Fills the current path and keeps it, lit from `inner` on the circle (x0, y0, r0) out to `outer`
+// on the circle (x1, y1, r1).
+inline void fill_radial_preserve(cairo_t* cr, double x0, double y0, double r0, double x1, double y1, double r1,
+                                 const double (&inner)[3], const double (&outer)[3])
+{
+    cairo_pattern_t* light = cairo_pattern_create_radial(x0, y0, r0, x1, y1, r1);
+    cairo_pattern_add_color_stop_rgb(light, 0, inner[0], inner[1], inner[2]);
+    cairo_pattern_add_color_stop_rgb(light, 1, outer[0], outer[1], outer[2]);
+    cairo_set_source(cr, light);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(light);
+}
+
 // An oval of half axes rx, ry around (x, y), filled with a light that falls from the upper left:
 // `lit` there, `shade` at the rim. Bodies and shells of small creatures.
 inline void shaded_oval(cairo_t* cr, double x, double y, double rx, double ry, const double (&lit)[3],
                         const double (&shade)[3])
 {
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
-    cairo_restore(cr);
+    oval_path(cr, x, y, rx, ry);
     cairo_pattern_t* light = cairo_pattern_create_radial(x - 5, y - 5, 1, x, y, rx);
     cairo_pattern_add_color_stop_rgb(light, 0, lit[0], lit[1], lit[2]);
     cairo_pattern_add_color_stop_rgb(light, 1, shade[0], shade[1], shade[2]);

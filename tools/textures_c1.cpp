@@ -49,11 +49,7 @@ void draw_sprout(cairo_t* cr, double w, double h)
 {
     cairo_save(cr);
     cairo_scale(cr, w / 64.0, h / 128.0);
-    cairo_save(cr);
-    cairo_translate(cr, 32, 118);
-    cairo_scale(cr, 24, 8);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
-    cairo_restore(cr);
+    oval_path(cr, 32, 118, 24, 8);
     cairo_set_source_rgb(cr, 0.36, 0.24, 0.14);
     cairo_fill(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -99,26 +95,13 @@ void draw_seed_head(cairo_t* cr, double s)
     cairo_set_source_rgb(cr, 0.40, 0.48, 0.30);
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 32, 34);
-    cairo_scale(cr, 19, 18);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
-    cairo_restore(cr);
-    cairo_pattern_t* body = cairo_pattern_create_radial(26, 28, 2, 32, 34, 20);
-    cairo_pattern_add_color_stop_rgb(body, 0, 0.78, 0.80, 0.66);
-    cairo_pattern_add_color_stop_rgb(body, 1, 0.46, 0.52, 0.40);
-    cairo_set_source(cr, body);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(body);
+    oval_path(cr, 32, 34, 19, 18);
+    fill_radial_preserve(cr, 26, 28, 2, 32, 34, 20, {0.78, 0.80, 0.66}, {0.46, 0.52, 0.40});
     cairo_set_source_rgb(cr, 0.28, 0.30, 0.20);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
     // The crown: a flat disc of dark ridges.
-    cairo_save(cr);
-    cairo_translate(cr, 32, 17);
-    cairo_scale(cr, 16, 5);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
-    cairo_restore(cr);
+    oval_path(cr, 32, 17, 16, 5);
     cairo_set_source_rgb(cr, 0.30, 0.26, 0.20);
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 0.58, 0.52, 0.38);
@@ -155,11 +138,7 @@ void draw_silk(cairo_t* cr, double s)
     cairo_arc(cr, 32, 30, 22, 0, 2 * pi);
     cairo_fill(cr);
     cairo_pattern_destroy(glow);
-    cairo_save(cr);
-    cairo_translate(cr, 32, 54);
-    cairo_scale(cr, 3.5, 6);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
-    cairo_restore(cr);
+    oval_path(cr, 32, 54, 3.5, 6);
     cairo_set_source_rgb(cr, 0.45, 0.30, 0.16);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -181,15 +160,20 @@ void make_collectibles(const c_data_folder& folder)
 // The round plate every icon and hint picture sits on.
 void plate(cairo_t* cr, double r, double g, double b)
 {
-    cairo_pattern_t* p = cairo_pattern_create_radial(52, 44, 4, 64, 64, 60);
-    cairo_pattern_add_color_stop_rgb(p, 0, r + 0.12, g + 0.12, b + 0.12);
-    cairo_pattern_add_color_stop_rgb(p, 1, r, g, b);
     cairo_arc(cr, 64, 64, 58, 0, 2 * pi);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    fill_radial_preserve(cr, 52, 44, 4, 64, 64, 60, {r + 0.12, g + 0.12, b + 0.12}, {r, g, b});
     cairo_set_source_rgb(cr, 0.95, 0.88, 0.62);
     cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+}
+
+// A thread hanging from near the top of an icon's plate down to `bottom`.
+void hanging_thread(cairo_t* cr, double x, double bottom)
+{
+    cairo_set_source_rgb(cr, 0.95, 0.95, 0.90);
+    cairo_set_line_width(cr, 2);
+    cairo_move_to(cr, x, 8);
+    cairo_line_to(cr, x, bottom);
     cairo_stroke(cr);
 }
 
@@ -197,11 +181,7 @@ void plate(cairo_t* cr, double r, double g, double b)
 void draw_cocoon_icon(cairo_t* cr)
 {
     plate(cr, 0.20, 0.28, 0.24);
-    cairo_set_source_rgb(cr, 0.95, 0.95, 0.90);
-    cairo_set_line_width(cr, 2);
-    cairo_move_to(cr, 64, 8);
-    cairo_line_to(cr, 64, 30);
-    cairo_stroke(cr);
+    hanging_thread(cr, 64, 30);
     cairo_move_to(cr, 64, 28);
     cairo_curve_to(cr, 84, 30, 94, 78, 86, 100);
     cairo_curve_to(cr, 80, 116, 48, 116, 42, 100);
@@ -230,11 +210,7 @@ void draw_cocoon_icon(cairo_t* cr)
 void draw_thread_icon(cairo_t* cr)
 {
     plate(cr, 0.22, 0.26, 0.34);
-    cairo_set_source_rgb(cr, 0.95, 0.95, 0.90);
-    cairo_set_line_width(cr, 2);
-    cairo_move_to(cr, 54, 8);
-    cairo_line_to(cr, 54, 50);
-    cairo_stroke(cr);
+    hanging_thread(cr, 54, 50);
     const double radii[4] = {9, 12, 12, 15};
     for (int k = 0; k < 4; ++k) {
         cairo_arc(cr, 54, 58 + k * 16, radii[k], 0, 2 * pi);
@@ -283,21 +259,20 @@ void draw_wheel_icon(cairo_t* cr)
         }
 }
 
-// A hint: what to collect, large on a pale plate.
-template <typename F> void make_hint(const c_data_folder& folder, const char* name, F draw)
-{
-    c_canvas canvas(128, 128);
-    cairo_t* cr = canvas.cr();
-    plate(cr, 0.78, 0.74, 0.58);
-    draw(cr);
-    canvas.save(folder.file(name), bmp_kind::rgba);
-}
-
 template <typename F> void make_icon(const c_data_folder& folder, const char* name, F draw)
 {
     c_canvas canvas(128, 128);
     draw(canvas.cr());
     canvas.save(folder.file(name), bmp_kind::rgba);
+}
+
+// A hint: what to collect, large on a pale plate.
+template <typename F> void make_hint(const c_data_folder& folder, const char* name, F draw)
+{
+    make_icon(folder, name, [&](cairo_t* cr) {
+        plate(cr, 0.78, 0.74, 0.58);
+        draw(cr);
+    });
 }
 }
 

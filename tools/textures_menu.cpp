@@ -254,12 +254,7 @@ void draw_cricket(cairo_t* cr)
     cairo_line_to(cr, 98, 118);
     cairo_stroke(cr);
 
-    cairo_save(cr);
-    cairo_translate(cr, 56, 90);
-    cairo_rotate(cr, -0.12);
-    cairo_scale(cr, 34, 13);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
-    cairo_restore(cr);
+    oval_path(cr, 56, 90, 34, 13, -0.12);
     cairo_pattern_t* body = cairo_pattern_create_linear(0, 76, 0, 104);
     cairo_pattern_add_color_stop_rgb(body, 0, 0.45, 0.30, 0.14);
     cairo_pattern_add_color_stop_rgb(body, 1, 0.18, 0.11, 0.05);
@@ -301,12 +296,7 @@ void draw_bee(cairo_t* cr)
     cairo_stroke(cr);
     for (int i = 0; i < 8; ++i) {
         const double a = 2 * pi * i / 8;
-        cairo_save(cr);
-        cairo_translate(cr, fx + 14 * std::cos(a), fy + 8 * std::sin(a));
-        cairo_rotate(cr, a);
-        cairo_scale(cr, 13, 6);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
-        cairo_restore(cr);
+        oval_path(cr, fx + 14 * std::cos(a), fy + 8 * std::sin(a), 13, 6, a);
         cairo_set_source_rgb(cr, 0.96, 0.92, 0.98);
         cairo_fill(cr);
     }
@@ -317,12 +307,7 @@ void draw_bee(cairo_t* cr)
     const double bx = 52, by = 58;
     // Wings, pale and see-through.
     for (int side : {-1, 1}) {
-        cairo_save(cr);
-        cairo_translate(cr, bx + 4 * side, by - 18);
-        cairo_rotate(cr, 0.5 * side);
-        cairo_scale(cr, 12, 20);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
-        cairo_restore(cr);
+        oval_path(cr, bx + 4 * side, by - 18, 12, 20, 0.5 * side);
         cairo_set_source_rgba(cr, 0.88, 0.95, 1.0, 0.75);
         cairo_fill_preserve(cr);
         cairo_set_source_rgba(cr, 0.35, 0.45, 0.55, 0.8);
@@ -330,11 +315,7 @@ void draw_bee(cairo_t* cr)
         cairo_stroke(cr);
     }
     // The striped body, clipped to its oval.
-    cairo_save(cr);
-    cairo_translate(cr, bx, by);
-    cairo_scale(cr, 30, 20);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
-    cairo_restore(cr);
+    oval_path(cr, bx, by, 30, 20);
     cairo_save(cr);
     cairo_clip_preserve(cr);
     cairo_set_source_rgb(cr, 0.98, 0.76, 0.12);
