@@ -5,7 +5,10 @@
 
 #include <cairo.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 
 class c_canvas
@@ -88,3 +91,30 @@ inline void shaded_oval(cairo_t* cr, double x, double y, double rx, double ry, c
     cairo_fill(cr);
     cairo_pattern_destroy(light);
 }
+
+// A gradient from top to bottom between rows y0 and y1 as the source, its stops given as
+// {offset, r, g, b}.
+inline void vertical_gradient(cairo_t* cr, double y0, double y1, std::initializer_list<std::array<double, 4>> stops)
+{
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
+    for (const auto& s : stops)
+        cairo_pattern_add_color_stop_rgb(p, s[0], s[1], s[2], s[3]);
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+}
+
+// Numbers for scattering things over a picture: the same sequence every run.
+class c_random
+{
+public:
+    explicit c_random(uint32_t seed) : m_state(seed) {}
+    double next()
+    {
+        m_state = m_state * 1664525u + 1013904223u;
+        return static_cast<double>(m_state >> 8) / 16777216.0;
+    }
+    double between(double a, double b) { return a + (b - a) * next(); }
+
+private:
+    uint32_t m_state;
+};

@@ -8,10 +8,9 @@
 // drawn at 9580 / 2048 units a pixel. The numbers that make the drift cover the view are
 // checked here after the document is read back.
 
-#include "h/cscene.h"
-
 #include "canvas.h"
 #include "generator.h"
+#include "scene_writer.h"
 
 #include <algorithm>
 #include <array>
@@ -26,7 +25,6 @@
 
 namespace
 {
-constexpr int tile_pixels = 512;
 constexpr int strip_pixels = 2048; // the landscape strips: four tiles
 constexpr float drift_width = 9580.0f; // the title menu's turn
 constexpr float strip_scale = drift_width / strip_pixels;
@@ -37,22 +35,6 @@ constexpr float scene_width = 4096.0f;
 constexpr float far_hills_y = -500.0f;
 constexpr float hills_y = -700.0f;
 constexpr float meadow_y = -950.0f;
-
-// The same sequence every run.
-class c_random
-{
-public:
-    explicit c_random(uint32_t seed) : m_state(seed) {}
-    double next()
-    {
-        m_state = m_state * 1664525u + 1013904223u;
-        return static_cast<double>(m_state >> 8) / 16777216.0;
-    }
-    double between(double a, double b) { return a + (b - a) * next(); }
-
-private:
-    uint32_t m_state;
-};
 
 // A height that repeats every strip_pixels: whole waves only.
 struct wave
@@ -79,30 +61,12 @@ void ground_path(cairo_t* cr, double base, std::initializer_list<wave> waves)
     cairo_close_path(cr);
 }
 
-void vertical_gradient(cairo_t* cr, double y0, double y1, std::initializer_list<std::array<double, 4>> stops)
+// Cuts a picture one tile high into 512-pixel tiles named "c0/<stem>_<n>.bmp", left to right.
+std::vector<tile_cut> save_tiles(const c_canvas& picture, const c_data_folder& folder, const std::string& stem,
+                                 bmp_kind kind)
 {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-    for (const auto& s : stops)
-        cairo_pattern_add_color_stop_rgb(p, s[0], s[1], s[2], s[3]);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
-}
-
-// Cuts a picture into 512-pixel tiles named "c0/<stem>_<n>.bmp", left to right.
-std::vector<std::string> save_tiles(const c_canvas& picture, const c_data_folder& folder, const std::string& stem,
-                                    bmp_kind kind)
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < picture.width() / tile_pixels; ++i) {
-        c_canvas tile(tile_pixels, tile_pixels);
-        cairo_set_operator(tile.cr(), CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(tile.cr(), cairo_get_target(picture.cr()), -tile_pixels * i, 0);
-        cairo_paint(tile.cr());
-        const std::string name = "c0/" + stem + "_" + std::to_string(i) + ".bmp";
-        tile.save(folder.file("textures/" + name), kind);
-        names.push_back(name);
-    }
-    return names;
+    return cut_tiles(picture, folder, kind, false,
+                     [&](int column, int) { return "c0/" + stem + "_" + std::to_string(column) + ".bmp"; });
 }
 
 // Indigo overhead to gold at the horizon, a low sun behind the hills, a few stars and wisps of
@@ -354,29 +318,6 @@ void draw_fern(c_canvas& canvas, bool right, uint32_t seed)
     }
 }
 
-// Writes a layer's tile file through the layer's own format: one tile per picture, left to
-// right along the top row.
-void write_tile_file(c_scene_layer& layer, const std::vector<std::string>& textures)
-{
-    layer.texture_size = tile_pixels;
-    layer.tile_size = tile_pixels;
-    layer.tiles.clear();
-    for (std::size_t i = 0; i < textures.size(); ++i) {
-        c_scene_layer::c_tile* tile = layer.tiles.add(KILN_NEW c_scene_layer::c_tile);
-        tile->filename = textures[i];
-        tile->x = static_cast<int>(i) * tile_pixels;
-        tile->y = 0;
-        tile->size = tile_pixels;
-    }
-    c_xml_document document;
-    c_xml_serializer s(&document, c_xml_serializer::mode_write);
-    xml_node* hd = document.allocate_node(rapidxml::node_element, "hd");
-    document.append_node(hd);
-    layer.serialize_tile_header(nullptr, s, hd);
-    if (!write_xml_document(document, layer.file_name))
-        throw std::runtime_error("cannot write " + layer.file_name);
-}
-
 void require(bool condition, const std::string& what)
 {
     if (!condition)
@@ -460,26 +401,21 @@ void make_title_scene(const c_data_folder& folder)
     draw_meadow(meadow);
     draw_fern(fern_left, false, 41);
     draw_fern(fern_right, true, 43);
-    const std::vector<std::string> sky_tiles = save_tiles(sky, folder, "sky", bmp_kind::rgb);
-    const std::vector<std::string> far_tiles = save_tiles(far_hills, folder, "hills_far", bmp_kind::rgba);
-    const std::vector<std::string> hill_tiles = save_tiles(hills, folder, "hills", bmp_kind::rgba);
-    const std::vector<std::string> meadow_tiles = save_tiles(meadow, folder, "meadow", bmp_kind::rgba);
+    const std::vector<tile_cut> sky_tiles = save_tiles(sky, folder, "sky", bmp_kind::rgb);
+    const std::vector<tile_cut> far_tiles = save_tiles(far_hills, folder, "hills_far", bmp_kind::rgba);
+    const std::vector<tile_cut> hill_tiles = save_tiles(hills, folder, "hills", bmp_kind::rgba);
+    const std::vector<tile_cut> meadow_tiles = save_tiles(meadow, folder, "meadow", bmp_kind::rgba);
     fern_left.save(folder.file("textures/c0/fern_left.bmp"), bmp_kind::rgba);
     fern_right.save(folder.file("textures/c0/fern_right.bmp"), bmp_kind::rgba);
 
-    // The documents name their files relative to the game's folder.
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.file("c0.xml").parent_path());
-    folder.file("layers/c0_sky.xml"); // makes the tile files' folder
-    try {
-        c_scene scene;
+    write_scene(folder, "c0.xml", [&](c_scene& scene) {
         for (const char* name : {"focus_3", "focus_2", "focus_0", "focus_1"})
             scene.levels.add(KILN_NEW c_scene_level(name));
 
         struct strip
         {
             const char* file;
-            const std::vector<std::string>* tiles;
+            const std::vector<tile_cut>* tiles;
             float scale, x, y, factor;
             const char* level;
         };
@@ -509,16 +445,5 @@ void make_title_scene(const c_data_folder& folder)
         camera->position = vec3(camera_x, 0.0f, 0.0f);
         camera->scene_width = scene_width;
         camera->name = "camera1";
-
-        c_xml_document document;
-        c_xml_serializer s(&document, c_xml_serializer::mode_write);
-        scene.serialize(nullptr, s, &document);
-        if (!write_xml_document(document, "c0.xml"))
-            throw std::runtime_error("cannot write c0.xml");
-        check_scene();
-    } catch (...) {
-        std::filesystem::current_path(previous);
-        throw;
-    }
-    std::filesystem::current_path(previous);
+    }, check_scene);
 }

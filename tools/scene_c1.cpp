@@ -7,12 +7,11 @@
 // Cairo and cut into 512-pixel tiles; the numbers the chapter relies on are checked after the
 // document is read back.
 
-#include "h/cscene.h"
-
 #include "kiln2/kiln_geometry.h"
 
 #include "canvas.h"
 #include "generator.h"
+#include "scene_writer.h"
 
 #include <algorithm>
 #include <array>
@@ -26,7 +25,6 @@
 
 namespace
 {
-constexpr int tile_pixels = 512;
 constexpr float scene_width = 4096.0f; // the camera "default" at the origin: x +-4096, y +-2048
 
 // The branches and the leaf frame: 2048 x 1024 pixels at 4 units a pixel cover the band.
@@ -94,92 +92,14 @@ point route_at(uint16_t t)
 
 point end_node() { return grub_way[std::size(grub_way) - 1].at; }
 
-// The same sequence every run.
-class c_random
-{
-public:
-    explicit c_random(uint32_t seed) : m_state(seed) {}
-    double next()
-    {
-        m_state = m_state * 1664525u + 1013904223u;
-        return static_cast<double>(m_state >> 8) / 16777216.0;
-    }
-    double between(double a, double b) { return a + (b - a) * next(); }
-
-private:
-    uint32_t m_state;
-};
-
-void vertical_gradient(cairo_t* cr, double y0, double y1, std::initializer_list<std::array<double, 4>> stops)
-{
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-    for (const auto& s : stops)
-        cairo_pattern_add_color_stop_rgb(p, s[0], s[1], s[2], s[3]);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
-}
-
 // Cuts a picture into 512-pixel tiles named "c1/<stem>_<column>_<row>.bmp"; a tile with nothing
-// drawn on it is left out. Returns each tile's name and pixel place.
-struct tile_cut
-{
-    std::string name;
-    int x, y;
-};
-
-bool blank(cairo_surface_t* surface, int x0, int y0)
-{
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = y0; y < y0 + tile_pixels; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-        for (int x = x0; x < x0 + tile_pixels; ++x)
-            if (row[x] >> 24)
-                return false;
-    }
-    return true;
-}
-
+// drawn on it is left out.
 std::vector<tile_cut> save_tiles(const c_canvas& picture, const c_data_folder& folder, const std::string& stem,
                                  bmp_kind kind)
 {
-    std::vector<tile_cut> tiles;
-    cairo_surface_t* surface = cairo_get_target(picture.cr());
-    for (int row = 0; row < picture.height() / tile_pixels; ++row)
-        for (int column = 0; column < picture.width() / tile_pixels; ++column) {
-            if (blank(surface, column * tile_pixels, row * tile_pixels))
-                continue;
-            c_canvas tile(tile_pixels, tile_pixels);
-            cairo_set_operator(tile.cr(), CAIRO_OPERATOR_SOURCE);
-            cairo_set_source_surface(tile.cr(), surface, -tile_pixels * column, -tile_pixels * row);
-            cairo_paint(tile.cr());
-            const std::string name = "c1/" + stem + "_" + std::to_string(column) + "_" + std::to_string(row) + ".bmp";
-            tile.save(folder.file("textures/" + name), kind);
-            tiles.push_back({name, column * tile_pixels, row * tile_pixels});
-        }
-    return tiles;
-}
-
-void write_tile_file(c_scene_layer& layer, const std::vector<tile_cut>& cuts)
-{
-    layer.texture_size = tile_pixels;
-    layer.tile_size = tile_pixels;
-    layer.tiles.clear();
-    for (const tile_cut& cut : cuts) {
-        c_scene_layer::c_tile* tile = layer.tiles.add(KILN_NEW c_scene_layer::c_tile);
-        tile->filename = cut.name;
-        tile->x = cut.x;
-        tile->y = cut.y;
-        tile->size = tile_pixels;
-    }
-    c_xml_document document;
-    c_xml_serializer s(&document, c_xml_serializer::mode_write);
-    xml_node* hd = document.allocate_node(rapidxml::node_element, "hd");
-    document.append_node(hd);
-    layer.serialize_tile_header(nullptr, s, hd);
-    if (!write_xml_document(document, layer.file_name))
-        throw std::runtime_error("cannot write " + layer.file_name);
+    return cut_tiles(picture, folder, kind, true, [&](int column, int row) {
+        return "c1/" + stem + "_" + std::to_string(column) + "_" + std::to_string(row) + ".bmp";
+    });
 }
 
 // Dusk under the trees: deep blue-green above, warm light low down between distant trunks,
@@ -630,12 +550,7 @@ void make_chapter_1_scene(const c_data_folder& folder)
     const std::vector<tile_cut> branch_tiles = save_tiles(branches, folder, "branches", bmp_kind::rgba);
     const std::vector<tile_cut> leaf_tiles = save_tiles(leaves, folder, "leaves", bmp_kind::rgba);
 
-    // The documents name their files relative to the game's folder.
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.file("c1.xml").parent_path());
-    folder.file("layers/c1_sky.xml");
-    try {
-        c_scene scene;
+    write_scene(folder, "c1.xml", [&](c_scene& scene) {
         add_scene_objects(scene);
         // A tile's centre lies at the layer's place plus its pixel offset times the scale (y
         // down): the picture's top-left tile is centred half a tile in from the band's corner.
@@ -658,16 +573,5 @@ void make_chapter_1_scene(const c_data_folder& folder)
             c_scene_layer* layer = scene.layers.add(KILN_NEW c_scene_layer(nullptr, d.file, d.scale, d.x, d.y, d.factor, d.level));
             write_tile_file(*layer, *d.tiles);
         }
-
-        c_xml_document document;
-        c_xml_serializer s(&document, c_xml_serializer::mode_write);
-        scene.serialize(nullptr, s, &document);
-        if (!write_xml_document(document, "c1.xml"))
-            throw std::runtime_error("cannot write c1.xml");
-        check_scene();
-    } catch (...) {
-        std::filesystem::current_path(previous);
-        throw;
-    }
-    std::filesystem::current_path(previous);
+    }, check_scene);
 }

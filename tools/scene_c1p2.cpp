@@ -4,10 +4,9 @@
 // puzzle selects no camera: the scene's default view (4096 units each side of the origin) shows
 // the wheel, centred.
 
-#include "h/cscene.h"
-
 #include "canvas.h"
 #include "generator.h"
+#include "scene_writer.h"
 
 #include <cmath>
 #include <cstdint>
@@ -18,7 +17,6 @@
 
 namespace
 {
-constexpr int tile_pixels = 512;
 constexpr double scale = 4.0;      // world units a pixel: 2048 x 1024 pixels cover the band
 constexpr double centre_x = 1024;  // the wheel's hub, in pixels: world (0, 0)
 constexpr double centre_y = 512;
@@ -238,54 +236,15 @@ void make_seed_wheel_scene(const c_data_folder& folder)
     c_canvas picture(4 * tile_pixels, 2 * tile_pixels);
     draw_bark(picture.cr());
     draw_wheel(picture.cr());
-    std::vector<std::string> tiles;
-    for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < 4; ++column) {
-            c_canvas tile(tile_pixels, tile_pixels);
-            cairo_set_source_surface(tile.cr(), cairo_get_target(picture.cr()), -tile_pixels * column,
-                                     -tile_pixels * row);
-            cairo_paint(tile.cr());
-            const std::string name = "c1p2/wheel_" + std::to_string(column) + "_" + std::to_string(row) + ".bmp";
-            tile.save(folder.file("textures/" + name), bmp_kind::rgb);
-            tiles.push_back(name);
-        }
+    const std::vector<tile_cut> tiles = cut_tiles(picture, folder, bmp_kind::rgb, false, [](int column, int row) {
+        return "c1p2/wheel_" + std::to_string(column) + "_" + std::to_string(row) + ".bmp";
+    });
 
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.file("c1p2.xml").parent_path());
-    folder.file("layers/c1p2_wheel.xml");
-    try {
-        c_scene scene;
+    write_scene(folder, "c1p2.xml", [&](c_scene& scene) {
         scene.levels.add(KILN_NEW c_scene_level("back"));
         const float half_tile = static_cast<float>(tile_pixels * scale / 2);
         c_scene_layer* layer = scene.layers.add(KILN_NEW c_scene_layer(
             nullptr, "layers/c1p2_wheel.xml", static_cast<float>(scale), -4096.0f + half_tile, 2048.0f - half_tile, 0.0f, "back"));
-        layer->texture_size = tile_pixels;
-        layer->tile_size = tile_pixels;
-        layer->tiles.clear();
-        for (int k = 0; k < 8; ++k) {
-            c_scene_layer::c_tile* tile = layer->tiles.add(KILN_NEW c_scene_layer::c_tile);
-            tile->filename = tiles[static_cast<std::size_t>(k)];
-            tile->x = (k % 4) * tile_pixels;
-            tile->y = (k / 4) * tile_pixels;
-            tile->size = tile_pixels;
-        }
-        {
-            c_xml_document document;
-            c_xml_serializer s(&document, c_xml_serializer::mode_write);
-            xml_node* hd = document.allocate_node(rapidxml::node_element, "hd");
-            document.append_node(hd);
-            layer->serialize_tile_header(nullptr, s, hd);
-            if (!write_xml_document(document, layer->file_name))
-                throw std::runtime_error("cannot write " + layer->file_name);
-        }
-        c_xml_document document;
-        c_xml_serializer s(&document, c_xml_serializer::mode_write);
-        scene.serialize(nullptr, s, &document);
-        if (!write_xml_document(document, "c1p2.xml"))
-            throw std::runtime_error("cannot write c1p2.xml");
-    } catch (...) {
-        std::filesystem::current_path(previous);
-        throw;
-    }
-    std::filesystem::current_path(previous);
+        write_tile_file(*layer, tiles);
+    }, [] {});
 }
