@@ -412,24 +412,12 @@ void make_title_scene(const c_data_folder& folder)
         for (const char* name : {"focus_3", "focus_2", "focus_0", "focus_1"})
             scene.levels.add(KILN_NEW c_scene_level(name));
 
-        struct strip
-        {
-            const char* file;
-            const std::vector<tile_cut>* tiles;
-            float scale, x, y, factor;
-            const char* level;
-        };
-        const strip strips[] = {
-            {"layers/c0_sky.xml", &sky_tiles, 8.0f, -scene_width, 0.0f, 1.0f, "focus_3"},
-            {"layers/c0_hills_far.xml", &far_tiles, strip_scale, 0.0f, far_hills_y, 0.0f, "focus_3"},
-            {"layers/c0_hills.xml", &hill_tiles, strip_scale, 0.0f, hills_y, 0.0f, "focus_2"},
-            {"layers/c0_meadow.xml", &meadow_tiles, strip_scale, 0.0f, meadow_y, 0.0f, "focus_0"},
-        };
-        for (const strip& s : strips) {
-            c_scene_layer* layer =
-                scene.layers.add(KILN_NEW c_scene_layer(nullptr, s.file, s.scale, s.x, s.y, s.factor, s.level));
-            write_tile_file(*layer, *s.tiles);
-        }
+        add_tiled_layers(scene, {{"layers/c0_sky.xml", &sky_tiles, 8.0f, -scene_width, 0.0f, 1.0f, "focus_3"},
+                                 {"layers/c0_hills_far.xml", &far_tiles, strip_scale, 0.0f, far_hills_y, 0.0f,
+                                  "focus_3"},
+                                 {"layers/c0_hills.xml", &hill_tiles, strip_scale, 0.0f, hills_y, 0.0f, "focus_2"},
+                                 {"layers/c0_meadow.xml", &meadow_tiles, strip_scale, 0.0f, meadow_y, 0.0f,
+                                  "focus_0"}});
 
         c_scene_anim* hover = scene.anims.add(KILN_NEW c_scene_anim(nullptr, 2000, 900, "anims/1hover.xml", "focus_0", 0, 0));
         hover->anim_speed = 2048;

@@ -555,23 +555,10 @@ void make_chapter_1_scene(const c_data_folder& folder)
         // A tile's centre lies at the layer's place plus its pixel offset times the scale (y
         // down): the picture's top-left tile is centred half a tile in from the band's corner.
         const float band_tile = tile_pixels * band_scale / 2.0f;
-        struct layer_def
-        {
-            const char* file;
-            const std::vector<tile_cut>* tiles;
-            float scale, x, y, factor;
-            const char* level;
-        };
-        const layer_def defs[] = {
-            {"layers/c1_sky.xml", &sky_tiles, sky_scale, -6144.0f + tile_pixels * sky_scale / 2.0f, 0.0f, 1.0f, "back"},
-            {"layers/c1_branches.xml", &branch_tiles, band_scale, -4096.0f + band_tile, 2048.0f - band_tile, 0.0f,
-             "back"},
-            {"layers/c1_leaves.xml", &leaf_tiles, band_scale, -4096.0f + band_tile, 2048.0f - band_tile, 0.0f,
-             "focus_2"},
-        };
-        for (const layer_def& d : defs) {
-            c_scene_layer* layer = scene.layers.add(KILN_NEW c_scene_layer(nullptr, d.file, d.scale, d.x, d.y, d.factor, d.level));
-            write_tile_file(*layer, *d.tiles);
-        }
+        const float sky_x = -6144.0f + tile_pixels * sky_scale / 2.0f;
+        const float band_x = -4096.0f + band_tile, band_y = 2048.0f - band_tile;
+        add_tiled_layers(scene, {{"layers/c1_sky.xml", &sky_tiles, sky_scale, sky_x, 0.0f, 1.0f, "back"},
+                                 {"layers/c1_branches.xml", &branch_tiles, band_scale, band_x, band_y, 0.0f, "back"},
+                                 {"layers/c1_leaves.xml", &leaf_tiles, band_scale, band_x, band_y, 0.0f, "focus_2"}});
     }, check_scene);
 }

@@ -243,8 +243,7 @@ void make_seed_wheel_scene(const c_data_folder& folder)
     write_scene(folder, "c1p2.xml", [&](c_scene& scene) {
         scene.levels.add(KILN_NEW c_scene_level("back"));
         const float half_tile = static_cast<float>(tile_pixels * scale / 2);
-        c_scene_layer* layer = scene.layers.add(KILN_NEW c_scene_layer(
-            nullptr, "layers/c1p2_wheel.xml", static_cast<float>(scale), -4096.0f + half_tile, 2048.0f - half_tile, 0.0f, "back"));
-        write_tile_file(*layer, tiles);
+        add_tiled_layers(scene, {{"layers/c1p2_wheel.xml", &tiles, static_cast<float>(scale), -4096.0f + half_tile,
+                                  2048.0f - half_tile, 0.0f, "back"}});
     }, [] {});
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -87,6 +88,26 @@ inline void write_tile_file(c_scene_layer& layer, const std::vector<tile_cut>& c
     document.append_node(hd);
     layer.serialize_tile_header(nullptr, s, hd);
     write_document(document, layer.file_name);
+}
+
+// A layer drawn from a tiled picture: its tile file, the picture's tiles, its scale, place,
+// perspective factor and level.
+struct tiled_layer
+{
+    const char* file;
+    const std::vector<tile_cut>* tiles;
+    float scale, x, y, factor;
+    const char* level;
+};
+
+// Adds the layers to the scene in order and writes each one's tile file.
+inline void add_tiled_layers(c_scene& scene, std::initializer_list<tiled_layer> layers)
+{
+    for (const tiled_layer& d : layers) {
+        c_scene_layer* layer =
+            scene.layers.add(KILN_NEW c_scene_layer(nullptr, d.file, d.scale, d.x, d.y, d.factor, d.level));
+        write_tile_file(*layer, *d.tiles);
+    }
 }
 
 // Builds a scene with `build` (which writes its layers' tile files), writes it as `name` and then
