@@ -12,6 +12,7 @@
 
 #include "h/cstategame1.h"
 
+#include "bench_scene_files.h"
 #include "bench_support.h"
 
 #include <benchmark/benchmark.h>
@@ -159,65 +160,18 @@ void bm_frame(benchmark::State& state)
 std::vector<std::string> files_read()
 {
     std::vector<std::string> files{"font/font_desc.xml"};
-    for (const char* level : {"c1p2.xml", "c1.xml"}) {
-        c_scene scene;
-        scene.load(nullptr, level);
-        files.push_back(level);
-        for (const c_object_puzzle* p : scene.puzzles)
-            if (!p->anim_file_name.empty())
-                files.push_back(p->anim_file_name);
-        for (const c_scene_layer* l : scene.layers)
-            files.push_back(l->file_name);
-        for (const c_scene_anim* a : scene.anims)
-            files.push_back(a->anim_file_name);
-    }
+    for (const char* level : {"c1p2.xml", "c1.xml"})
+        for (const std::string& file : kiln_bench::scene_files_read(level))
+            files.push_back(file);
     files.push_back("anims/grub.xml");
     return files;
 }
 
-std::string read_text(const std::string& path)
-{
-    c_file_buffer buffer;
-    if (c_file::read_whole_file(path, buffer, 1) != c_file::read_status::ok) {
-        std::fprintf(stderr, "cannot read %s\n", path.c_str());
-        std::exit(1);
-    }
-    return std::string(static_cast<const char*>(buffer.data()), buffer.size() - 1);
-}
-
-void bm_bare_parse(benchmark::State& state)
-{
-    std::vector<std::string> texts;
-    size_t bytes = 0;
-    for (const std::string& f : files_read()) {
-        texts.push_back(read_text(f));
-        bytes += texts.back().size();
-    }
-    std::vector<char> buffer;
-    auto document = std::make_unique<rapidxml::xml_document<char>>();
-    for (auto _ : state)
-        for (const std::string& text : texts) {
-            buffer.assign(text.c_str(), text.c_str() + text.size() + 1);
-            document->parse<0>(buffer.data());
-            benchmark::DoNotOptimize(document->first_node());
-            document->clear();
-        }
-    state.counters["files"] = static_cast<double>(texts.size());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-}
+void bm_bare_parse(benchmark::State& state) { kiln_bench::bare_parse(state, files_read()); }
 
 // The same files read from disk and parsed into the engine's documents: the share of enter that
 // is file reading.
-void bm_read_and_parse(benchmark::State& state)
-{
-    const std::vector<std::string> files = files_read();
-    auto document = std::make_unique<c_xml_document>();
-    for (auto _ : state)
-        for (const std::string& f : files) {
-            document->load_file(f);
-            benchmark::DoNotOptimize(document->first_node());
-        }
-}
+void bm_read_and_parse(benchmark::State& state) { kiln_bench::read_and_parse(state, files_read()); }
 
 // The chapter's enter on a platform that is never started: its texture requests are queued,
 // and dropped again between runs as a state switch does.
@@ -243,27 +197,16 @@ void bm_enter(benchmark::State& state)
 // Median of 1000 timed frames with path particles running, in microseconds.
 double median_frame_us(chapter1_run& run)
 {
-    using clock = std::chrono::steady_clock;
-    std::vector<double> times;
-    for (int i = 0; i < 1000; ++i) {
-        run.between(true);
-        const clock::time_point start = clock::now();
-        run.frame();
-        times.push_back(std::chrono::duration<double, std::micro>(clock::now() - start).count());
-        run.finish();
-    }
-    std::nth_element(times.begin(), times.begin() + 500, times.end());
-    return times[500];
+    return kiln_bench::median_time<std::micro>(
+        1000, [&] { run.between(true); }, [&] { run.frame(); }, [&] { run.finish(); });
 }
 
 double allocations_per_frame(chapter1_run& run, int frames)
 {
-    const size_t before = kiln::allocation_count();
-    for (int i = 0; i < frames; ++i) {
+    return kiln_bench::allocations_per_call(frames, [&] {
         run.between(false);
         run.frame();
-    }
-    return static_cast<double>(kiln::allocation_count() - before) / frames;
+    });
 }
 
 void print_figures()
@@ -304,33 +247,32 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::path(KILN_DATA_DIR) / "hollowmere");
+    {
+        kiln_bench::working_folder data(std::filesystem::path(KILN_DATA_DIR) / "hollowmere");
+        c_platform platform;
+        g_platform = &platform;
+        kiln_bench::screen screen(platform);
+        g_windowed = screen.windowed();
 
-    c_platform platform;
-    g_platform = &platform;
-    kiln_bench::screen screen(platform);
-    g_windowed = screen.windowed();
+        benchmark::RegisterBenchmark("chapter1_frame", bm_frame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+        benchmark::RegisterBenchmark("chapter1_enter", bm_enter)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("chapter1_bare_parse", bm_bare_parse)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("chapter1_read_and_parse", bm_read_and_parse)->Unit(benchmark::kMillisecond);
+        kiln_bench::summary_reporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    benchmark::RegisterBenchmark("chapter1_frame", bm_frame)->Unit(benchmark::kMicrosecond)->UseRealTime();
-    benchmark::RegisterBenchmark("chapter1_enter", bm_enter)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("chapter1_bare_parse", bm_bare_parse)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("chapter1_read_and_parse", bm_read_and_parse)->Unit(benchmark::kMillisecond);
-    kiln_bench::summary_reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    std::printf("\n");
-    const double enter = reporter.get("chapter1_enter"), bare = reporter.get("chapter1_bare_parse");
-    const double read = reporter.get("chapter1_read_and_parse");
-    if (enter > 0.0 && bare > 0.0)
-        std::printf("chapter 1's enter: %.2f ms against %.2f ms of bare parsing of the %zu documents it reads: %.2fx "
-                    "(aim: at most 2x); reading and parsing those files alone takes %.2f ms (%.2fx)\n",
-                    enter / 1e6, bare / 1e6, files_read().size(), enter / bare, read / 1e6, read / bare);
-    if (const double t = reporter.get("chapter1_frame"); t > 0.0)
-        std::printf("chapter1_frame above %s: %.1f microseconds a frame (aim: at most 2000)\n", screen.where(), t / 1e3);
-    print_figures();
-
-    std::filesystem::current_path(previous);
+        std::printf("\n");
+        const double enter = reporter.get("chapter1_enter"), bare = reporter.get("chapter1_bare_parse");
+        const double read = reporter.get("chapter1_read_and_parse");
+        if (enter > 0.0 && bare > 0.0)
+            std::printf("chapter 1's enter: %.2f ms against %.2f ms of bare parsing of the %zu documents it reads: "
+                        "%.2fx (aim: at most 2x); reading and parsing those files alone takes %.2f ms (%.2fx)\n",
+                        enter / 1e6, bare / 1e6, files_read().size(), enter / bare, read / 1e6, read / bare);
+        if (const double t = reporter.get("chapter1_frame"); t > 0.0)
+            std::printf("chapter1_frame above %s: %.1f microseconds a frame (aim: at most 2000)\n", screen.where(),
+                        t / 1e3);
+        print_figures();
+    }
     benchmark::Shutdown();
     return 0;
 }

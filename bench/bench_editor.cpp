@@ -174,38 +174,18 @@ void bm_editor_frame(benchmark::State& state)
 // Median of 1000 timed frames, in milliseconds.
 double median_frame_ms(editor_run& run)
 {
-    using clock = std::chrono::steady_clock;
-    std::vector<double> times;
-    for (int i = 0; i < 1000; ++i) {
-        const clock::time_point start = clock::now();
-        run.frame();
-        times.push_back(std::chrono::duration<double, std::milli>(clock::now() - start).count());
-        run.finish();
-    }
-    std::nth_element(times.begin(), times.begin() + 500, times.end());
-    return times[500];
+    return kiln_bench::median_time(1000, [] {}, [&] { run.frame(); }, [&] { run.finish(); });
 }
 
 double allocations_per_frame(editor_run& run, int frames)
 {
-    const size_t before = kiln::allocation_count();
-    for (int i = 0; i < frames; ++i)
-        run.frame();
-    return static_cast<double>(kiln::allocation_count() - before) / frames;
+    return kiln_bench::allocations_per_call(frames, [&] { run.frame(); });
 }
 
 // Median of 21 runs of f, in milliseconds.
 template <typename F> double median_ms(F f)
 {
-    using clock = std::chrono::steady_clock;
-    std::vector<double> times;
-    for (int i = 0; i < 21; ++i) {
-        const clock::time_point start = clock::now();
-        f();
-        times.push_back(std::chrono::duration<double, std::milli>(clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + 10, times.end());
-    return times[10];
+    return kiln_bench::median_time(21, [] {}, f, [] {});
 }
 
 void print_figures()

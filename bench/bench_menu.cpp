@@ -91,24 +91,12 @@ void bm_menu_frame(benchmark::State& state)
 // Median of 1000 timed frames, in milliseconds.
 double median_frame_ms(menu_run& run)
 {
-    using clock = std::chrono::steady_clock;
-    std::vector<double> times;
-    for (int i = 0; i < 1000; ++i) {
-        const clock::time_point start = clock::now();
-        run.frame();
-        times.push_back(std::chrono::duration<double, std::milli>(clock::now() - start).count());
-        run.finish();
-    }
-    std::nth_element(times.begin(), times.begin() + 500, times.end());
-    return times[500];
+    return kiln_bench::median_time(1000, [] {}, [&] { run.frame(); }, [&] { run.finish(); });
 }
 
 double allocations_per_frame(menu_run& run, int frames)
 {
-    const size_t before = kiln::allocation_count();
-    for (int i = 0; i < frames; ++i)
-        run.frame();
-    return static_cast<double>(kiln::allocation_count() - before) / frames;
+    return kiln_bench::allocations_per_call(frames, [&] { run.frame(); });
 }
 
 void print_figures()
@@ -148,20 +136,18 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::path(KILN_DATA_DIR) / "hollowmere");
+    {
+        kiln_bench::working_folder data(std::filesystem::path(KILN_DATA_DIR) / "hollowmere");
+        c_platform platform;
+        g_platform = &platform;
+        kiln_bench::screen screen(platform);
+        g_windowed = screen.windowed();
 
-    c_platform platform;
-    g_platform = &platform;
-    kiln_bench::screen screen(platform);
-    g_windowed = screen.windowed();
-
-    benchmark::RegisterBenchmark("menu_frame", bm_menu_frame)->Unit(benchmark::kMicrosecond)->UseRealTime();
-    benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n");
-    print_figures();
-
-    std::filesystem::current_path(previous);
+        benchmark::RegisterBenchmark("menu_frame", bm_menu_frame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+        benchmark::RunSpecifiedBenchmarks();
+        std::printf("\n");
+        print_figures();
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -9,6 +9,7 @@
 
 #include "h/cscene.h"
 
+#include "bench_scene_files.h"
 #include "bench_support.h"
 
 #include <benchmark/benchmark.h>
@@ -189,64 +190,16 @@ void write_creatures(const std::string& path)
     write_document([&](c_xml_serializer& s, c_xml_document& d) { scene.serialize(nullptr, s, &d); }, path);
 }
 
-// The files a load reads, in the order it reads them: the level document, then each layer's
-// tile file and each marker's and animation's document.
-std::vector<std::string> files_read(const std::string& level)
-{
-    c_scene scene;
-    scene.load(nullptr, level);
-    std::vector<std::string> files{level};
-    for (const c_object_puzzle* p : scene.puzzles)
-        if (!p->anim_file_name.empty())
-            files.push_back(p->anim_file_name);
-    for (const c_scene_layer* l : scene.layers)
-        files.push_back(l->file_name);
-    for (const c_scene_anim* a : scene.anims)
-        files.push_back(a->anim_file_name);
-    return files;
-}
-
-std::string read_text(const std::string& path)
-{
-    c_file_buffer buffer;
-    if (c_file::read_whole_file(path, buffer, 1) != c_file::read_status::ok)
-        std::abort();
-    return std::string(static_cast<const char*>(buffer.data()), buffer.size() - 1);
-}
-
 void bm_bare_parse(benchmark::State& state, std::string level)
 {
-    std::vector<std::string> texts;
-    size_t bytes = 0;
-    for (const std::string& f : files_read(level)) {
-        texts.push_back(read_text(f));
-        bytes += texts.back().size();
-    }
-    std::vector<char> buffer;
-    auto document = std::make_unique<rapidxml::xml_document<char>>();
-    for (auto _ : state) {
-        for (const std::string& text : texts) {
-            buffer.assign(text.c_str(), text.c_str() + text.size() + 1);
-            document->parse<0>(buffer.data());
-            benchmark::DoNotOptimize(document->first_node());
-            document->clear();
-        }
-    }
-    state.counters["files"] = static_cast<double>(texts.size());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    kiln_bench::bare_parse(state, kiln_bench::scene_files_read(level));
 }
 
 // The same files read from disk and parsed into the engine's documents: the share of the load
 // that is file reading.
 void bm_read_and_parse(benchmark::State& state, std::string level)
 {
-    const std::vector<std::string> files = files_read(level);
-    auto document = std::make_unique<c_xml_document>();
-    for (auto _ : state)
-        for (const std::string& f : files) {
-            document->load_file(f);
-            benchmark::DoNotOptimize(document->first_node());
-        }
+    kiln_bench::read_and_parse(state, kiln_bench::scene_files_read(level));
 }
 
 // The game's load with a platform that is never started: the texture requests are queued as in

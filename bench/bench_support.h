@@ -1,17 +1,24 @@
-// What the game's frame benchmarks share: a scratch working folder, a screen that is a real
-// window under a display and a bare 800x600 size without one, and a reporter that keeps each
-// benchmark's time for the summary lines printed after the table.
+// What the frame benchmarks share: a scratch or data working folder, a screen that is a real
+// window under a display and a bare 800x600 size without one, medians of timed runs and
+// allocation counts, the bare-parse and read-and-parse measures over the files a load reads, and
+// a reporter that keeps each benchmark's time for the summary lines printed after the table.
 #pragma once
 
+#include "kiln2/kiln_debug_heap.h"
 #include "kiln2/kiln_platform_desktop.h"
 #include "kiln2/kiln_platform_machine.h"
+#include "kiln2/kiln_xml_parse.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +71,28 @@ private:
     std::filesystem::path m_root;
 };
 
+// The working folder set to `path` for the object's life, as the programs run from their data.
+class working_folder
+{
+public:
+    explicit working_folder(const std::filesystem::path& path) : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(path);
+    }
+
+    ~working_folder()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(m_previous, ignored);
+    }
+
+    working_folder(const working_folder&) = delete;
+    working_folder& operator=(const working_folder&) = delete;
+
+private:
+    std::filesystem::path m_previous;
+};
+
 // The platform's screen: a window when there is a display, otherwise an 800x600 size with nothing
 // drawn, so that the logic alone can be measured anywhere.
 class screen
@@ -107,6 +136,77 @@ private:
     i_platform_state_machine m_machine;
     bool m_windowed = false;
 };
+
+// The median time of `count` runs of `timed`, in `Unit` (milliseconds unless given): `before` and
+// `after` run around each one, untimed.
+template <typename Unit = std::milli, typename B, typename F, typename A>
+double median_time(int count, B&& before, F&& timed, A&& after)
+{
+    using clock = std::chrono::steady_clock;
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i) {
+        before();
+        const clock::time_point start = clock::now();
+        timed();
+        times.push_back(std::chrono::duration<double, Unit>(clock::now() - start).count());
+        after();
+    }
+    std::nth_element(times.begin(), times.begin() + count / 2, times.end());
+    return times[static_cast<std::size_t>(count / 2)];
+}
+
+// Heap allocations a call of `step` makes, on average over `count` calls.
+template <typename F> double allocations_per_call(int count, F&& step)
+{
+    const size_t before = kiln::allocation_count();
+    for (int i = 0; i < count; ++i)
+        step();
+    return static_cast<double>(kiln::allocation_count() - before) / count;
+}
+
+inline std::string read_text(const std::string& path)
+{
+    c_file_buffer buffer;
+    if (c_file::read_whole_file(path, buffer, 1) != c_file::read_status::ok) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        std::exit(1);
+    }
+    return std::string(static_cast<const char*>(buffer.data()), buffer.size() - 1);
+}
+
+// The files parsed from memory by RapidXML alone: the floor a load is measured against.
+inline void bare_parse(benchmark::State& state, const std::vector<std::string>& files)
+{
+    std::vector<std::string> texts;
+    size_t bytes = 0;
+    for (const std::string& f : files) {
+        texts.push_back(read_text(f));
+        bytes += texts.back().size();
+    }
+    std::vector<char> buffer;
+    auto document = std::make_unique<rapidxml::xml_document<char>>();
+    for (auto _ : state)
+        for (const std::string& text : texts) {
+            buffer.assign(text.c_str(), text.c_str() + text.size() + 1);
+            document->parse<0>(buffer.data());
+            benchmark::DoNotOptimize(document->first_node());
+            document->clear();
+        }
+    state.counters["files"] = static_cast<double>(texts.size());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+// The same files read from disk and parsed into the engine's documents: the share of a load that
+// is file reading.
+inline void read_and_parse(benchmark::State& state, const std::vector<std::string>& files)
+{
+    auto document = std::make_unique<c_xml_document>();
+    for (auto _ : state)
+        for (const std::string& f : files) {
+            document->load_file(f);
+            benchmark::DoNotOptimize(document->first_node());
+        }
+}
 
 // Prints as usual and keeps each benchmark's time per iteration in nanoseconds: the median where
 // the benchmark ran with repetitions, wall time where it asked for it.

@@ -7,6 +7,7 @@
 # A test build of the game prints every pointer event and state switch it dispatches and what
 # each level document it reads holds; each step waits until the game has seen it.
 source "$(dirname "$0")/lib.bash"
+source "$(dirname "$0")/trace_lib.bash"
 game="$BUILD/tests/game_trace/hollowmere_trace"
 cd "$BUILD/data/hollowmere" || fail "no data folder"
 export XDG_DATA_HOME=$(mktemp -d)
@@ -25,30 +26,9 @@ pause_home=(283 300)
 grub=(136 175)
 end_x=332
 
-presses=0 releases=0
-press() {
-    xdotool mousedown 1
-    presses=$((presses + 1))
-    wait_lines "$out" '^pointer 0$' $presses
-}
-release() {
-    xdotool mouseup 1
-    releases=$((releases + 1))
-    wait_lines "$out" '^pointer 2$' $releases
-}
-click() {
-    xdotool mousemove --window "$win" "$1" "$2"
-    sleep 0.1
-    press
-    release
-    # The ids a click queues are handled in the updates that follow.
-    sleep 0.3
-}
+click_settle_before=0.1 click_settle_after=0.3
 
-start_program "$game" >"$out" 2>&1
-pid=$PROGRAM_PID
-win=$(wait_window $pid Project) || fail "no window"
-wait_lines "$out" '^scene load c0.xml' 1
+start_game
 
 # The tile starts the chapter on its level document, with its three markers, eleven collectibles
 # and three animations; past its loading frames it fades in from black.
@@ -78,11 +58,7 @@ wait_lines "$out" '^scene load c0.xml' 2
 sleep 1
 kill -0 $pid 2>/dev/null || fail "the game ended after the chapter: $(cat "$out")"
 
-xdotool key --window "$win" F10
-wait_exit $pid || fail "F10 did not end the game"
-[ "$EXIT_STATUS" -eq 0 ] || fail "F10: status $EXIT_STATUS: $(cat "$out")"
-grep -q "memory leak" "$out" && fail "leaks: $(cat "$out")"
-grep -q "ERROR" "$out" && fail "errors: $(cat "$out")"
+quit_game
 [ "$(grep -c '^switch ' "$out")" -eq 2 ] || fail "switches other than to the chapter and back: $(cat "$out")"
 grep -q 'chapters_complete="0"' "$progress" || fail "chapter 1 counted as complete: $(cat "$progress")"
 echo "game chapter 1: ok"

@@ -9,6 +9,7 @@
 # A test build of the game prints every pointer event, key and state switch it dispatches and
 # what each level document it reads holds; each step waits until the game has seen it.
 source "$(dirname "$0")/lib.bash"
+source "$(dirname "$0")/trace_lib.bash"
 game="$BUILD/tests/game_trace/hollowmere_trace"
 work=$(mktemp -d)
 at_exit "rm -rf '$work'"
@@ -17,30 +18,7 @@ cd "$work" || fail "no copy of the data folder"
 export XDG_DATA_HOME="$work/user"
 out="$work/out.txt"
 
-presses=0 releases=0 drags=0 keys=0
-press() {
-    xdotool mousedown 1
-    presses=$((presses + 1))
-    wait_lines "$out" '^pointer 0$' $presses
-}
-release() {
-    xdotool mouseup 1
-    releases=$((releases + 1))
-    wait_lines "$out" '^pointer 2$' $releases
-}
-click() {
-    xdotool mousemove --window "$win" "$1" "$2"
-    sleep 0.1
-    press
-    release
-    # The ids a click queues are handled in the updates that follow.
-    sleep 0.3
-}
-type_key() {
-    xdotool key --window "$win" "$1"
-    keys=$((keys + 1))
-    wait_lines "$out" '^key ' $keys
-}
+click_settle_before=0.1 click_settle_after=0.3
 erase() {
     for _ in $(seq 1 "$1"); do type_key BackSpace; done
 }
@@ -56,28 +34,16 @@ row() { echo $((300 - $1 * 293 / 1000)); }
 panel_x() { echo $((75 + (-896 + 256 * $1 + 768) * 293 / 1000)); }
 panel_y=19
 
-start_game() {
-    : >"$out"
-    presses=0 releases=0 drags=0 keys=0
-    start_program "$game" >"$out" 2>&1
-    pid=$PROGRAM_PID
-    win=$(wait_window $pid Project) || fail "no window"
-    wait_lines "$out" '^scene load c0.xml ' 1
+# The game started and still running 2 s on.
+start_settled() {
+    start_game
     sleep 2
     kill -0 $pid 2>/dev/null || fail "the game ended by itself: $(cat "$out")"
 }
 
-quit_game() {
-    xdotool key --window "$win" F10
-    wait_exit $pid || fail "F10 did not end the game"
-    [ "$EXIT_STATUS" -eq 0 ] || fail "F10: status $EXIT_STATUS: $(cat "$out")"
-    grep -q "memory leak" "$out" && fail "leaks: $(cat "$out")"
-    grep -q "ERROR" "$out" && fail "errors: $(cat "$out")"
-}
-
 inode() { stat -c %i c0.xml 2>/dev/null || echo none; }
 
-start_game
+start_settled
 counts_before=$(grep -m 1 '^scene load c0.xml ' "$out")
 grep -q '^scene graphic e2e_marker' "$out" && fail "the marker is there before the edit"
 
@@ -125,7 +91,7 @@ grep -q 'name="e2e_marker"' c0.xml || fail "c0.xml has no marker"
 quit_game
 
 # The game starts on the edited scene.
-start_game
+start_settled
 counts_after=$(grep -m 1 '^scene load c0.xml ' "$out")
 graphics_before=$(echo "$counts_before" | sed 's/.* graphics \([0-9]*\) .*/\1/')
 expected=$(echo "$counts_before" | sed "s/ graphics [0-9]* / graphics $((graphics_before + 1)) /")

@@ -2,6 +2,7 @@
 # The UI demo end to end: a real pointer presses its buttons and toggles, drags and snaps its
 # timeline, typed keys edit its edit box, and the ids it handles come out in order.
 source "$(dirname "$0")/lib.bash"
+source "$(dirname "$0")/trace_lib.bash"
 demo="$BUILD/tests/ui_demo/ui_demo"
 cd "$BUILD/data/hollowmere" || fail "no data folder"
 
@@ -11,30 +12,8 @@ start_program "$demo" >"$out" 2>"$err"
 pid=$PROGRAM_PID
 win=$(wait_window $pid Project) || fail "no window titled Project"
 
-# Each step waits until the demo has seen it, so slow frames never merge a press and its release
-# into one frame (which is no event at all, as designed).
-presses=0 releases=0 drags=0 keys=0
-press() {
-    xdotool mousedown 1
-    presses=$((presses + 1))
-    wait_lines "$out" '^pointer 0$' $presses
-}
-release() {
-    xdotool mouseup 1
-    releases=$((releases + 1))
-    wait_lines "$out" '^pointer 2$' $releases
-}
-click() {
-    xdotool mousemove --window "$win" "$1" "$2"
-    press
-    release
-}
-type_key() {
-    xdotool key --window "$win" "$1"
-    keys=$((keys + 1))
-    wait_lines "$out" '^key ' $keys
-}
-
+# Each step waits until the demo has seen it (trace_lib.bash), so slow frames never merge a press
+# and its release into one frame (which is no event at all, as designed).
 # Window pixels of the 800 x 600 window, from the screen's layout and anchors.
 click 84 66   # "hello", top left
 click 716 112 # toggle "two", top right
