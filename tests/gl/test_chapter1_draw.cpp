@@ -4,7 +4,7 @@
 // seed's colour in the puzzle and black at the end of the last fade.
 
 #include "../test_chapter1_playthrough.h"
-#include "gl_window.h"
+#include "chapter_window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,15 +34,6 @@ int seed_kind(const rgba& p)
     return best_distance < 45 * 45 * 3 ? best : -1;
 }
 
-rgba read_pixel(c_platform& platform, int x, int y)
-{
-    platform.flush();
-    uint8_t p[4] = {0, 0, 0, 0};
-    glReadBuffer(GL_BACK);
-    glReadPixels(x, platform.m_height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-    return rgba(p[0], p[1], p[2], 255);
-}
-
 // Every place of the wheel shows a seed of the ring its seed belongs to.
 void expect_seeds_in_place(c_platform& platform, const c_game_puzzle_c1_p2& wheel)
 {
@@ -51,46 +42,16 @@ void expect_seeds_in_place(c_platform& platform, const c_game_puzzle_c1_p2& whee
             const c_game_puzzle_c1_p2::slot& s = wheel.slots[i][j];
             int x = 0, y = 0;
             world_to_pixel(platform, wheel.scene.camera, s.placement.position.x, s.placement.position.y, x, y);
-            const rgba p = read_pixel(platform, x, y);
+            const rgba p = read_back_pixel(platform, x, y);
             EXPECT_EQ(seed_kind(p), s.seed->ring) << "spoke " << i << " ring " << j << ": " << int(p.r) << ","
                                                   << int(p.g) << "," << int(p.b);
         }
 }
 
-struct chapter1_draw : game_folders
+struct chapter1_draw : chapter_window<c_state_game_1>
 {
-    c_platform platform;
-    i_platform_state_machine machine;
-    c_application_data data;
-    c_ptr_holder<c_state_game_1> holder;
-    c_state_game_1* chapter = nullptr;
-
-    void SetUp() override
-    {
-        game_folders::SetUp();
-        chapter1::link_game_data(true);
-        platform.init();
-        if (platform.m_p_sound_engine)
-            platform.m_p_sound_engine->drop();
-        platform.m_p_sound_engine = nullptr; // silent
-        resize_window(platform, machine, 800, 600);
-        data.persistent.set_report_hosts("", "", 80);
-        chapter = KILN_NEW c_state_game_1();
-        holder.reset(chapter);
-        chapter->enter(platform, data);
-        chapter->resize(platform, data);
-        while (platform.has_pending_loads())
-            platform.load_next();
-        chapter->fill_overlay.set_alpha(0);
-    }
-
-    // The window library is left running until the process ends (see gl_window.h).
-    void TearDown() override
-    {
-        holder.reset(nullptr);
-        platform.release_resources();
-        game_folders::TearDown();
-    }
+    void write_data() override { chapter1::link_game_data(true); }
+    c_state_game_1* make_chapter() override { return KILN_NEW c_state_game_1(); }
 };
 }
 
@@ -101,7 +62,7 @@ TEST_F(chapter1_draw, TheWheelShowsEverySeedInItsRingsColour)
     wheel.render(platform, data);
     expect_seeds_in_place(platform, wheel);
     // The hub between the seeds is wood, no seed.
-    EXPECT_EQ(seed_kind(read_pixel(platform, 400, 300)), -1);
+    EXPECT_EQ(seed_kind(read_back_pixel(platform, 400, 300)), -1);
 
     // Solved (the scramble undone, the seeds at rest), ring by ring outwards: gold, red, blue,
     // green, purple.
@@ -129,7 +90,7 @@ TEST_F(chapter1_draw, TheGrubGlowsGreenAtTheStartOfItsWay)
         platform.clear_screen();
         chapter->render(platform, data);
         world_to_pixel(platform, chapter->scene.camera, start.x, start.y - 300.0f, x, y);
-        return read_pixel(platform, x, y);
+        return read_back_pixel(platform, x, y);
     };
     int x = 0, y = 0;
     const rgba dark = draw_and_read(0, x, y);
@@ -154,7 +115,7 @@ TEST_F(chapter1_playthrough, FromTheTitleMenuToTheEndInAWindow)
         } else if (now == "the end of the fade") {
             for (int px : {5, 200, 400, 600, 794})
                 for (int py : {5, 150, 300, 450, 594})
-                    EXPECT_EQ(read_pixel(platform, px, py), rgba(0, 0, 0, 255)) << px << "," << py;
+                    EXPECT_EQ(read_back_pixel(platform, px, py), rgba(0, 0, 0, 255)) << px << "," << py;
         }
     };
     play(true);

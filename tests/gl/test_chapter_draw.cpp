@@ -4,7 +4,7 @@
 // through in the real application in a window.
 
 #include "../test_chapter_playthrough.h"
-#include "gl_window.h"
+#include "chapter_window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,51 +34,19 @@ public:
     }
 };
 
-struct chapter_draw : game_folders
+struct chapter_draw : chapter_window<test_chapter::c_state_game_test>
 {
-    c_platform platform;
-    i_platform_state_machine machine;
-    c_application_data data;
     test_chapter::chapter_record record;
-    c_ptr_holder<test_chapter::c_state_game_test> holder;
-    test_chapter::c_state_game_test* chapter = nullptr;
     c_texture untextured{"none.bmp"}; // never loaded: draws in its vertex colours
     c_material plain{&untextured, false};
 
-    void SetUp() override
+    void write_data() override
     {
-        game_folders::SetUp();
         test_chapter::write_files(std::string(KILN_TEST_DATA_DIR) + "/hollowmere", true);
-        platform.init();
-        if (platform.m_p_sound_engine)
-            platform.m_p_sound_engine->drop();
-        platform.m_p_sound_engine = nullptr; // silent
-        resize_window(platform, machine, 800, 600);
-        data.persistent.set_report_hosts("", "", 80);
-        chapter = KILN_NEW test_chapter::c_state_game_test(&record, 1);
-        holder.reset(chapter);
-        chapter->enter(platform, data);
-        chapter->resize(platform, data);
-        while (platform.has_pending_loads())
-            platform.load_next();
-        chapter->fill_overlay.set_alpha(0);
     }
-
-    // The window library is left running until the process ends (see gl_window.h).
-    void TearDown() override
+    test_chapter::c_state_game_test* make_chapter() override
     {
-        holder.reset(nullptr);
-        platform.release_resources();
-        game_folders::TearDown();
-    }
-
-    rgba pixel(int x, int y)
-    {
-        platform.flush();
-        uint8_t p[4] = {0, 0, 0, 0};
-        glReadBuffer(GL_BACK);
-        glReadPixels(x, platform.m_height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-        return rgba(p[0], p[1], p[2], 255);
+        return KILN_NEW test_chapter::c_state_game_test(&record, 1);
     }
 
     // The window filled with one grey, then the chapter drawn over it.
