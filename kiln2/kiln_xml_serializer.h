@@ -302,11 +302,55 @@ private:
                            (*digits == '.' && is_digit(digits[1]));
         if (plain) {
             float value = 0.0f;
+            if (read_short_decimal(digits, end, digits != number, value))
+                return value;
             const std::from_chars_result r = std::from_chars(number, end, value);
             if (r.ec == std::errc())
                 return value;
         }
         return strtof_l(text, nullptr, c_locale());
+    }
+
+    // Digits, an optional point and more digits, as "%f" writes them, read with one division:
+    // when the digits fit a double's 53 bits and the divisor is a power of ten a double holds
+    // exactly, the quotient is the double nearest the text. That double rounds to the float
+    // nearest the text unless it lies exactly halfway between two floats, where the text itself
+    // may not. False for that case, for exponents and for long texts; the general reading
+    // takes them.
+    static bool read_short_decimal(const char* p, const char* end, bool negative, float& value)
+    {
+        constexpr int max_digits = 19; // 10^19 - 1 still fits 64 bits
+        static constexpr double powers_of_ten[max_digits + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                                                 1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                                                 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+        const char* const start = p;
+        uint64_t mantissa = 0;
+        for (; p != end && is_digit(*p); ++p)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        const char* const point = p;
+        if (p != end && *p == '.')
+            for (++p; p != end && is_digit(*p); ++p)
+                mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        const bool has_point = point != p;
+        const int fraction = has_point ? static_cast<int>(p - point - 1) : 0;
+        if (p - start - has_point > max_digits || mantissa > (uint64_t(1) << 53))
+            return false;
+        if (p != end && (*p == 'e' || *p == 'E'))
+            return false;
+        const double d = static_cast<double>(mantissa) / powers_of_ten[fraction];
+        // Zero, or between 1e-19 and 2^53: well inside the normal float range either way.
+        if (d == 0.0) {
+            value = negative ? -0.0f : 0.0f;
+            return true;
+        }
+        // Below the float's 24 bits a double has 29 more; halfway is the top one of them alone.
+        uint64_t bits;
+        std::memcpy(&bits, &d, sizeof(bits));
+        constexpr uint64_t below_float = (uint64_t(1) << 29) - 1;
+        if ((bits & below_float) == uint64_t(1) << 28)
+            return false;
+        value = static_cast<float>(negative ? -d : d);
+        return true;
     }
 
     // The attribute, else the text of the first child element of that name; null when neither.
