@@ -186,7 +186,10 @@ int float_mismatches(const std::vector<std::string>& texts)
     return mismatches;
 }
 
-uint32_t random32() { return (static_cast<uint32_t>(kiln::rand()) << 17) ^ (static_cast<uint32_t>(kiln::rand()) << 2) ^ kiln::rand(); }
+uint32_t random32()
+{
+    return (static_cast<uint32_t>(kiln::rand()) << 17) ^ (static_cast<uint32_t>(kiln::rand()) << 2) ^ kiln::rand();
+}
 
 // Float reading must give exactly what the C library's conversion gives, bit for bit, for the
 // texts the engine writes and for anything else a document may hold.
