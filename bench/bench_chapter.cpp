@@ -5,6 +5,7 @@
 #define KILN_DEBUG_HEAP_IMPLEMENTATION
 #include "kiln2/kiln_debug_heap.h"
 
+#include "bench_support.h"
 #include "test_chapter_state.h"
 
 #include <benchmark/benchmark.h>
@@ -12,42 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace
 {
-namespace fs = std::filesystem;
-
 c_platform* g_platform = nullptr;
 bool g_windowed = false;
-
-// A scratch working folder with the test chapter and the game's generated data linked in.
-struct bench_folder
-{
-    fs::path m_previous;
-    fs::path m_root;
-
-    bench_folder()
-    {
-        m_previous = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "kiln_bench_chapter_XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        m_root = pattern;
-        fs::current_path(m_root);
-        test_chapter::write_files(fs::path(KILN_DATA_DIR) / "hollowmere", true);
-    }
-    ~bench_folder()
-    {
-        fs::current_path(m_previous);
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-};
 
 struct chapter_frame
 {
@@ -122,23 +94,6 @@ void bm_frame(benchmark::State& state, bool flying)
     }
 }
 
-// Keeps each benchmark's time per iteration, in nanoseconds of wall time.
-class summary_reporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> m_times;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime() *
-                                                      benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                                                      benchmark::GetTimeUnitMultiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 // Live tracked blocks before and after 1000 frames with nothing flying, and allocations a frame.
 void print_heap()
 {
@@ -159,39 +114,26 @@ void print_heap()
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    bench_folder folder;
+    kiln_bench::scratch_folder folder("kiln_bench_chapter");
+    test_chapter::write_files(std::filesystem::path(KILN_DATA_DIR) / "hollowmere", true);
     c_platform platform;
     g_platform = &platform;
-    i_platform_state_machine machine;
-    g_windowed = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
-    if (g_windowed) {
-        platform.init();
-        uint16_t width = 0, height = 0;
-        platform.update_screen_size(width, height);
-        platform.set_screen_size(machine, width, height, platform);
-    } else {
-        platform.set_screen_size(machine, 800, 600, platform);
-    }
+    kiln_bench::screen screen(platform);
+    g_windowed = screen.windowed();
 
     benchmark::RegisterBenchmark("chapter_frame/flying", bm_frame, true)->Unit(benchmark::kMicrosecond)->UseRealTime();
     benchmark::RegisterBenchmark("chapter_frame/steady", bm_frame, false)->Unit(benchmark::kMicrosecond)->UseRealTime();
-    summary_reporter reporter;
+    kiln_bench::summary_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\n");
-    const char* where = g_windowed ? "at 800x600" : "(no display: nothing drawn)";
-    if (const double t = reporter.m_times["chapter_frame/flying"]; t > 0.0)
+    if (const double t = reporter.get("chapter_frame/flying"); t > 0.0)
         std::printf("a chapter frame with 9 icons, 20 flying collectables and 5 hands, update and draw submission %s: "
                     "%.1f microseconds (aim: at most 2000)\n",
-                    where, t / 1e3);
-    if (const double t = reporter.m_times["chapter_frame/steady"]; t > 0.0)
-        std::printf("the same frame with nothing flying %s: %.1f microseconds\n", where, t / 1e3);
+                    screen.where(), t / 1e3);
+    if (const double t = reporter.get("chapter_frame/steady"); t > 0.0)
+        std::printf("the same frame with nothing flying %s: %.1f microseconds\n", screen.where(), t / 1e3);
     print_heap();
-
-    if (g_windowed && platform.m_p_sound_engine) {
-        platform.m_p_sound_engine->drop();
-        platform.m_p_sound_engine = nullptr;
-    }
     benchmark::Shutdown();
     return 0;
 }

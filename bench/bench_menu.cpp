@@ -9,6 +9,8 @@
 
 #include "h/cstatemenu.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -151,26 +153,14 @@ int main(int argc, char** argv)
 
     c_platform platform;
     g_platform = &platform;
-    i_platform_state_machine machine;
-    g_windowed = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
-    if (g_windowed) {
-        platform.init();
-        uint16_t width = 0, height = 0;
-        platform.update_screen_size(width, height);
-        platform.set_screen_size(machine, width, height, platform);
-    } else {
-        platform.set_screen_size(machine, 800, 600, platform);
-    }
+    kiln_bench::screen screen(platform);
+    g_windowed = screen.windowed();
 
     benchmark::RegisterBenchmark("menu_frame", bm_menu_frame)->Unit(benchmark::kMicrosecond)->UseRealTime();
     benchmark::RunSpecifiedBenchmarks();
     std::printf("\n");
     print_figures();
 
-    if (g_windowed && platform.m_p_sound_engine) {
-        platform.m_p_sound_engine->drop();
-        platform.m_p_sound_engine = nullptr;
-    }
     std::filesystem::current_path(previous);
     benchmark::Shutdown();
     return 0;

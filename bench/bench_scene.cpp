@@ -9,6 +9,8 @@
 
 #include "h/cscene.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -187,35 +189,6 @@ void write_creatures(const std::string& path)
     write_document([&](c_xml_serializer& s, c_xml_document& d) { scene.serialize(nullptr, s, &d); }, path);
 }
 
-// A working folder with the game's textures, animations, title scene and layers linked in,
-// and the benchmark's own documents written out.
-struct bench_folder
-{
-    fs::path m_previous;
-    fs::path m_root;
-
-    bench_folder()
-    {
-        m_previous = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "kiln_bench_scene_XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        m_root = pattern;
-        for (const char* linked : {"textures", "anims", "layers", "c0.xml"})
-            fs::create_symlink(game_data / linked, m_root / linked);
-        fs::current_path(m_root);
-        write_creature("creature/c46.xml");
-        write_chapter("chapter.xml");
-        write_creatures("creatures.xml");
-    }
-    ~bench_folder()
-    {
-        fs::current_path(m_previous);
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-};
-
 // The files a load reads, in the order it reads them: the level document, then each layer's
 // tile file and each marker's and animation's document.
 std::vector<std::string> files_read(const std::string& level)
@@ -350,43 +323,6 @@ void bm_frame(benchmark::State& state, std::string level)
     state.counters["packets"] = static_cast<double>(s.packets());
 }
 
-// Prints as usual and keeps each benchmark's time per iteration (the median with repetitions).
-class summary_reporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> m_times; // nanoseconds
-    std::map<std::string, bool> m_has_median;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                m_times[run.run_name.function_name] = time(run);
-                m_has_median[run.run_name.function_name] = true;
-            } else if (run.run_type == Run::RT_Iteration && !m_has_median[run.run_name.function_name]) {
-                m_times[run.run_name.function_name] = time(run);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double get(const std::string& name) const
-    {
-        const auto it = m_times.find(name);
-        return it == m_times.end() ? 0.0 : it->second;
-    }
-
-private:
-    // Nanoseconds, of wall time where the benchmark asked for it.
-    static double time(const Run& run)
-    {
-        const double t = run.run_name.time_type.empty() ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
-        return t * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) / benchmark::GetTimeUnitMultiplier(run.time_unit);
-    }
-};
-
 // Live tracked blocks before and after 1000 frames, and allocations a frame.
 void print_heap(const std::string& level, const char* label)
 {
@@ -407,19 +343,15 @@ void print_heap(const std::string& level, const char* label)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    bench_folder folder;
+    kiln_bench::scratch_folder folder("kiln_bench_scene");
+    folder.link(game_data, {"textures", "anims", "layers", "c0.xml"});
+    write_creature("creature/c46.xml");
+    write_chapter("chapter.xml");
+    write_creatures("creatures.xml");
     c_platform platform;
     g_platform = &platform;
-    i_platform_state_machine machine;
-    g_windowed = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
-    if (g_windowed) {
-        platform.init();
-        uint16_t width = 0, height = 0;
-        platform.update_screen_size(width, height);
-        platform.set_screen_size(machine, width, height, platform);
-    } else {
-        platform.set_screen_size(machine, 800, 600, platform);
-    }
+    kiln_bench::screen screen(platform);
+    g_windowed = screen.windowed();
 
     const char* levels[] = {"c0.xml", "chapter.xml", "creatures.xml"};
     for (const char* level : {levels[0], levels[1]}) {
@@ -435,7 +367,7 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime(); // the software renderer's own threads are not the frame's cost
 
-    summary_reporter reporter;
+    kiln_bench::summary_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\n");
@@ -453,18 +385,11 @@ int main(int argc, char** argv)
         const double t = reporter.get("frame/" + std::string(levels[i]));
         if (t > 0.0)
             std::printf("a frame of the %s, update and draw submission%s: %.3f ms (aim: under 2 ms)\n", frame_labels[i],
-                        g_windowed ? " at 800x600" : " (no display: nothing drawn)", t / 1e6);
+                        screen.windowed() ? " at 800x600" : " (no display: nothing drawn)", t / 1e6);
     }
     for (int i = 0; i < 3; ++i)
         print_heap(levels[i], frame_labels[i]);
 
-    if (g_windowed) {
-        platform.release_resources();
-        if (platform.m_p_sound_engine) {
-            platform.m_p_sound_engine->drop();
-            platform.m_p_sound_engine = nullptr;
-        }
-    }
     benchmark::Shutdown();
     return 0;
 }

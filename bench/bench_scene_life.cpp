@@ -12,6 +12,8 @@
 #include "h/cscenecharacterc1.h"
 #include "h/csceneparticledampenandfade.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -36,31 +38,6 @@ constexpr float pi_f = 3.14159265f;
 
 c_platform* g_platform = nullptr;
 bool g_windowed = false;
-
-// A working folder with the game's textures and animations linked in.
-struct bench_folder
-{
-    fs::path m_previous;
-    fs::path m_root;
-
-    bench_folder()
-    {
-        m_previous = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "kiln_bench_life_XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        m_root = pattern;
-        for (const char* linked : {"textures", "anims"})
-            fs::create_symlink(game_data / linked, m_root / linked);
-        fs::current_path(m_root);
-    }
-    ~bench_folder()
-    {
-        fs::current_path(m_previous);
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-};
 
 // n nodes on a circle, each joined both ways to its neighbours and one way to the node `chord`
 // further on: every arrival has two ways on.
@@ -219,23 +196,6 @@ void bm_step(benchmark::State& state, std::string name)
     state.counters["path_points"] = static_cast<double>(s.path_points.nodes.size());
 }
 
-// Keeps each benchmark's time per iteration, in nanoseconds.
-class summary_reporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> m_times;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime() *
-                                                      benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                                                      benchmark::GetTimeUnitMultiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 // Allocations a step and live tracked blocks around 1000 steps, after two cycles of warming.
 void print_heap(const std::string& name)
 {
@@ -261,47 +221,32 @@ void print_heap(const std::string& name)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    bench_folder folder;
+    kiln_bench::scratch_folder folder("kiln_bench_life");
+    folder.link(game_data, {"textures", "anims"});
     c_platform platform;
     g_platform = &platform;
-    i_platform_state_machine machine;
-    g_windowed = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
-    if (g_windowed) {
-        platform.init();
-        uint16_t width = 0, height = 0;
-        platform.update_screen_size(width, height);
-        platform.set_screen_size(machine, width, height, platform);
-    } else {
-        platform.set_screen_size(machine, 800, 600, platform);
-    }
+    kiln_bench::screen screen(platform);
+    g_windowed = screen.windowed();
 
     for (const auto& w : workloads)
         benchmark::RegisterBenchmark(("step/" + w.first).c_str(), bm_step, w.first)
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime(); // the software renderer's own threads are not the step's cost
 
-    summary_reporter reporter;
+    kiln_bench::summary_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\nOne 60 Hz step, update and draw submission%s (aim: all together well inside 2 ms):\n",
-                g_windowed ? " at 800x600" : " (no display: nothing drawn)");
+                screen.windowed() ? " at 800x600" : " (no display: nothing drawn)");
     for (const char* name : {"ambient_256", "fading_2000", "path_particles_200_nodes", "walking_grub", "all_together"}) {
-        const auto it = reporter.m_times.find("step/" + std::string(name));
-        if (it != reporter.m_times.end())
-            std::printf("  %-26s %.3f ms\n", name, it->second / 1e6);
+        if (const double t = reporter.get("step/" + std::string(name)); t > 0.0)
+            std::printf("  %-26s %.3f ms\n", name, t / 1e6);
     }
     std::printf("\nHeap (aim: no allocation a step for the ambient field and the walking grub beside its render "
                 "packets; live blocks equal):\n");
     for (const char* name : {"ambient_256", "walking_grub", "fading_2000", "path_particles_200_nodes", "all_together"})
         print_heap(name);
 
-    if (g_windowed) {
-        platform.release_resources();
-        if (platform.m_p_sound_engine) {
-            platform.m_p_sound_engine->drop();
-            platform.m_p_sound_engine = nullptr;
-        }
-    }
     benchmark::Shutdown();
     return 0;
 }

@@ -233,6 +233,11 @@ public:
         }
     }
 
+    // A typed text read as a document's integer or float is: atoi's and atof's readings in the
+    // C locale, where a number too long for 64 bits saturates instead of being undefined.
+    static long long integer_of(const std::string& text) { return read_integer(text.c_str()); }
+    static float float_of(const std::string& text) { return read_float(text.c_str(), text.c_str() + text.size()); }
+
 private:
     void write_string(xml_node* node, const char* name, const std::string& value)
     {

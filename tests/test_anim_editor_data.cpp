@@ -188,8 +188,9 @@ TEST_F(editor_data_test, EveryTextureTheEditorAsksForIsThereAndNoUserFileIsMade)
             EXPECT_GT(centre[0] + centre[1] + centre[2], 400);
             EXPECT_EQ(bitmap.m_p_pixels[3], 0);
         }
-        if (std::string(name) == "beetle.bmp" || std::string(name) == "leaf.bmp")
+        if (std::string(name) == "beetle.bmp" || std::string(name) == "leaf.bmp") {
             EXPECT_EQ(bitmap.m_channels, c_bitmap::channels_rgba);
+        }
     }
     EXPECT_FALSE(std::filesystem::exists("file.xml"));
     EXPECT_FALSE(std::filesystem::exists("autosave.xml"));

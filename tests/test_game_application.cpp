@@ -2,6 +2,7 @@
 // the loading screen's geometry. The working folder has no textures, so nothing reaches GL.
 
 #include "h/capplication.h"
+#include "h/cstateeditor.h"
 
 #include "test_game_fakes.h"
 
@@ -114,6 +115,21 @@ TEST_F(game_application, AnUnknownStateNumberSwitchesNothingButSavesAndClears)
         EXPECT_EQ(application.m_data.next_state, 0);
         EXPECT_FALSE(application.is_state_change_pending());
     }
+}
+
+// The menu's editor button asks for state 2: the level editor, on its file panel, with the
+// music playing on.
+TEST_F(game_application, StateTwoIsTheLevelEditor)
+{
+    start();
+    application.m_data.switch_requested = 1;
+    application.m_data.next_state = c_application_data::state_editor;
+    application.apply_state_change(platform);
+    const auto* editor = dynamic_cast<c_state_editor*>(application.m_current.get());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->panels[c_state_editor::panel_file]->m_enabled);
+    EXPECT_EQ(application.m_data.music_current, &application.m_data.sfx_music_0);
+    EXPECT_FALSE(application.is_state_change_pending());
 }
 
 // The cross-fade steps before the state's update, and a request stops the pass at once.

@@ -206,10 +206,27 @@ TEST_F(scene_path, LoadingLinksTargetsByPosition)
     EXPECT_EQ(scene.find_path("b", "a")->camera, scene.cameras.front()); // into the area at a
 }
 
-TEST_F(scene_path, APathIntoNowhereStopsTheLoad)
+TEST_F(scene_path, APathIntoNowhereIsDroppedWithOneLine)
 {
-    write("level.xml", "<path_nodes><path_node name=\"a\"><paths><path target_index=\"1\"/></paths></path_node>"
-                       "</path_nodes>");
+    write("level.xml", "<path_nodes><path_node name=\"a\"><paths><path target_index=\"1\"/><path target_index=\"0\"/>"
+                       "<path target_index=\"65535\"/></paths></path_node></path_nodes>");
     c_scene scene;
-    EXPECT_DEATH(scene.load(&platform, "level.xml"), "Assertion failed: 0, file .*cscenepath");
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(scene.load(&platform, "level.xml"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "ERROR : path target error : level.xml : 2 paths lead to no node and were dropped\n");
+    const c_scene_path_node* a = scene.find_path_node("a");
+    ASSERT_EQ(a->paths.size(), 1u);
+    EXPECT_EQ(a->paths.front()->target, a);
+}
+
+TEST_F(scene_path, SavingAPathIntoNowhereStops)
+{
+    // The editor keeps every target in the scene; a path whose target is not there is a fault
+    // of the program, not of a document.
+    c_scene scene;
+    c_scene_path_node* a = scene.path_nodes.add(KILN_NEW c_scene_path_node("a"));
+    c_scene_path_node elsewhere("elsewhere");
+    a->paths.add(KILN_NEW c_scene_path_node::path(&elsewhere));
+    EXPECT_DEATH(scene.save(&platform, "level.xml"), "Assertion failed: 0, file .*cscenepath");
 }

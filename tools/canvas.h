@@ -49,3 +49,21 @@ inline void rounded_rect(cairo_t* cr, double x, double y, double w, double h, do
     cairo_arc(cr, x + r, y + r, r, pi, 3 * pi / 2);
     cairo_close_path(cr);
 }
+
+// An oval of half axes rx, ry around (x, y), filled with a light that falls from the upper left:
+// `lit` there, `shade` at the rim. Bodies and shells of small creatures.
+inline void shaded_oval(cairo_t* cr, double x, double y, double rx, double ry, const double (&lit)[3],
+                        const double (&shade)[3])
+{
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+    cairo_restore(cr);
+    cairo_pattern_t* light = cairo_pattern_create_radial(x - 5, y - 5, 1, x, y, rx);
+    cairo_pattern_add_color_stop_rgb(light, 0, lit[0], lit[1], lit[2]);
+    cairo_pattern_add_color_stop_rgb(light, 1, shade[0], shade[1], shade[2]);
+    cairo_set_source(cr, light);
+    cairo_fill(cr);
+    cairo_pattern_destroy(light);
+}

@@ -41,6 +41,8 @@ void make_menu_textures(const c_data_folder& folder);
 void make_game_sounds(const c_data_folder& folder);
 // font.cpp: the bitmap font's page and description.
 void make_font(const c_data_folder& folder);
+// textures_level_editor.cpp: the level editor's path node mark.
+void make_level_editor_textures(const c_data_folder& folder);
 // textures_editor.cpp: the animation editor's own textures.
 void make_editor_textures(const c_data_folder& folder);
 // anims_beetle.cpp: the animation editor's sample document, a beetle, and its textures.

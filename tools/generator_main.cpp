@@ -37,6 +37,7 @@ int main(int argc, char** argv)
         make_dragonfly_animation(game);
         make_title_scene(game);
         make_menu_textures(game);
+        make_level_editor_textures(game);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kiln_data_generator: %s\n", e.what());
         return 1;

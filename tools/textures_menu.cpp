@@ -198,17 +198,7 @@ void draw_aphid_on_leaf(cairo_t* cr)
             cairo_line_to(cr, ax - 10 + 9 * i, ay + 14 * side);
         }
     cairo_stroke(cr);
-    cairo_save(cr);
-    cairo_translate(cr, ax, ay);
-    cairo_scale(cr, 17, 12);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
-    cairo_restore(cr);
-    cairo_pattern_t* body = cairo_pattern_create_radial(ax - 5, ay - 5, 1, ax, ay, 17);
-    cairo_pattern_add_color_stop_rgb(body, 0, 0.88, 1.0, 0.62);
-    cairo_pattern_add_color_stop_rgb(body, 1, 0.52, 0.78, 0.26);
-    cairo_set_source(cr, body);
-    cairo_fill(cr);
-    cairo_pattern_destroy(body);
+    shaded_oval(cr, ax, ay, 17, 12, {0.88, 1.0, 0.62}, {0.52, 0.78, 0.26});
     cairo_set_source_rgb(cr, 0.30, 0.46, 0.14);
     cairo_set_line_width(cr, 2.5);
     cairo_move_to(cr, ax - 12, ay - 6);
@@ -434,17 +424,7 @@ void draw_beetle_by_fern_door(cairo_t* cr)
         cairo_line_to(cr, bx - 10 + 12 * i, by - 14);
     }
     cairo_stroke(cr);
-    cairo_save(cr);
-    cairo_translate(cr, bx, by);
-    cairo_scale(cr, 18, 12);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
-    cairo_restore(cr);
-    cairo_pattern_t* shell = cairo_pattern_create_radial(bx - 5, by - 5, 1, bx, by, 18);
-    cairo_pattern_add_color_stop_rgb(shell, 0, 0.50, 0.90, 0.80);
-    cairo_pattern_add_color_stop_rgb(shell, 1, 0.06, 0.30, 0.36);
-    cairo_set_source(cr, shell);
-    cairo_fill(cr);
-    cairo_pattern_destroy(shell);
+    shaded_oval(cr, bx, by, 18, 12, {0.50, 0.90, 0.80}, {0.06, 0.30, 0.36});
     cairo_set_source_rgb(cr, 0.04, 0.14, 0.16);
     cairo_move_to(cr, bx - 4, by);
     cairo_line_to(cr, bx + 18, by);

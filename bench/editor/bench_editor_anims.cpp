@@ -14,6 +14,8 @@
 #include "h/capplication.h"
 #include "h/cworldtransforms.h"
 
+#include "../bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -103,12 +105,13 @@ void build_chain(c_platform& platform, c_anim_set& set, int length)
 // first animation, every texture loaded.
 struct running_editor
 {
+    kiln_bench::scratch_folder folder{"kiln_bench_editor"}; // the editor's autosave lands here
     c_application application;
     c_platform platform{application};
 
     running_editor()
     {
-        std::filesystem::current_path(KILN_BENCH_DATA_DIR);
+        folder.link_all(KILN_BENCH_DATA_DIR);
         platform.init();
         platform.begin(application);
     }
@@ -208,19 +211,6 @@ void bm_chain_world_transforms_walked(benchmark::State& state)
 }
 BENCHMARK(bm_chain_world_transforms_walked)->Unit(benchmark::kMillisecond);
 
-class frame_reporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> m_cpu_ms;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
-                m_cpu_ms[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 }
 
 int main(int argc, char** argv)
@@ -229,30 +219,29 @@ int main(int argc, char** argv)
     {
         running_editor editor;
         g_p_editor = &editor;
-        frame_reporter reporter;
+        kiln_bench::summary_reporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        const auto empty = reporter.m_cpu_ms.find("bm_empty_frame");
-        const double empty_ms = empty == reporter.m_cpu_ms.end() ? 0.0 : empty->second;
+        const double empty_ms = reporter.get("bm_empty_frame") / 1e6;
         for (const auto& entry : g_figures) {
-            const auto ms = reporter.m_cpu_ms.find(entry.first);
-            if (ms == reporter.m_cpu_ms.end())
+            const double ms = reporter.get(entry.first) / 1e6;
+            if (ms <= 0.0)
                 continue;
             std::printf("%s: %.3f ms CPU per frame, animations mode playing %zu nodes, update and draw submission, "
                         "640x480 (goal for the 64-node creature: at most 2 ms)",
-                        entry.first.c_str(), ms->second, entry.second.nodes);
+                        entry.first.c_str(), ms, entry.second.nodes);
             if (entry.second.nodes)
                 std::printf("; %.2f us per node beyond the empty document's frame",
-                            1000.0 * (ms->second - empty_ms) / static_cast<double>(entry.second.nodes));
+                            1000.0 * (ms - empty_ms) / static_cast<double>(entry.second.nodes));
             std::printf("; %.1f allocations per frame (the document's drawing: a packet and a list entry per node, "
                         "and its walk's stack)\n",
                         entry.second.allocations_per_frame);
         }
-        const auto once = reporter.m_cpu_ms.find("bm_chain_world_transforms_once");
-        const auto walked = reporter.m_cpu_ms.find("bm_chain_world_transforms_walked");
-        if (once != reporter.m_cpu_ms.end() && walked != reporter.m_cpu_ms.end())
+        const double once = reporter.get("bm_chain_world_transforms_once") / 1e6;
+        const double walked = reporter.get("bm_chain_world_transforms_walked") / 1e6;
+        if (once > 0.0 && walked > 0.0)
             std::printf("world transforms of the 10,000-node chain: %.3f ms once per node, %.3f ms walked to the top "
                         "per node\n",
-                        once->second, walked->second);
+                        once, walked);
         std::fflush(stdout);
         g_p_editor = nullptr;
     }

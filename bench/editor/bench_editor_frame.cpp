@@ -7,6 +7,8 @@
 
 #include "h/capplication.h"
 
+#include "../bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,12 +22,13 @@ namespace
 // The editor started in its data folder with every texture loaded.
 struct running_editor
 {
+    kiln_bench::scratch_folder folder{"kiln_bench_editor"}; // the editor's autosave lands here
     c_application application;
     c_platform platform{application};
 
     running_editor()
     {
-        std::filesystem::current_path(KILN_BENCH_DATA_DIR);
+        folder.link_all(KILN_BENCH_DATA_DIR);
         platform.init();
         platform.begin(application);
         while (platform.has_pending_loads())
@@ -68,19 +71,6 @@ void count_steady_allocations(running_editor& editor)
     g_allocations_per_frame = static_cast<double>(kiln::allocation_count() - before) / frames;
 }
 
-class frame_reporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> m_cpu_ms;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
-                m_cpu_ms[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 }
 
 int main(int argc, char** argv)
@@ -90,12 +80,12 @@ int main(int argc, char** argv)
         running_editor editor;
         g_p_editor = &editor;
         count_steady_allocations(editor);
-        frame_reporter reporter;
+        kiln_bench::summary_reporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        for (const auto& entry : reporter.m_cpu_ms)
-            std::printf("%s: %.3f ms CPU per editor frame, update and draw submission, materials mode, 640x480 "
-                        "(goal: at most 2 ms)\n",
-                        entry.first.c_str(), entry.second);
+        if (const double ns = reporter.get("bm_editor_frame"); ns > 0.0)
+            std::printf("bm_editor_frame: %.3f ms CPU per editor frame, update and draw submission, materials mode, "
+                        "640x480 (goal: at most 2 ms)\n",
+                        ns / 1e6);
         std::printf("allocations per steady frame: %.2f (goal: 0)\n", g_allocations_per_frame);
         std::fflush(stdout);
         g_p_editor = nullptr;

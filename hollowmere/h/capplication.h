@@ -5,6 +5,7 @@
 
 #include "h/capplicationdata.h"
 #include "h/cenginekernel.h"
+#include "h/cstateeditor.h"
 #include "h/cstatemenu.h"
 
 #include "kiln2/kiln_debug_heap.h"
@@ -65,13 +66,14 @@ public:
     void render_loading(c_platform& platform, float progress) override { m_engine_kernel.draw(platform, progress); }
 
 private:
-    // The level editor and the chapters are not part of the game yet: their numbers switch
-    // nothing for now.
+    // The chapters are not part of the game yet: their numbers switch nothing for now.
     static i_platform_state<c_application_data>* create_state(uint16_t number)
     {
         switch (number) {
         case c_application_data::state_menu:
             return KILN_NEW c_state_menu();
+        case c_application_data::state_editor:
+            return KILN_NEW c_state_editor();
         default:
             return nullptr;
         }

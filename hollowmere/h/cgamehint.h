@@ -51,6 +51,33 @@ protected:
         quad.init(256.0f, 256.0f, 0.0f, 1.0f, 0.0f, 1.0f, platform.get_material("hand.bmp", false));
     }
 
+    // A hand that starts unseen at the start of its bob.
+    void start_hidden(c_platform& platform)
+    {
+        alpha = 0;
+        phase = 0.0f;
+        set_up_quad(platform);
+    }
+
+    // One tick of a hand that points, fading in, until it is dismissed or `done`, and then fades
+    // out; true once it has faded out for good.
+    bool point_until(bool done, bool wide)
+    {
+        if (alpha == 0 && dismissed)
+            return true;
+        if (done)
+            dismissed = 1;
+        if (wide)
+            bob_wide();
+        else
+            bob_pointing();
+        if (dismissed)
+            fade_out(alpha);
+        else
+            fade_in(alpha);
+        return false;
+    }
+
     static void fade_in(uint8_t& a) { a = a >= 251 ? 255 : static_cast<uint8_t>(a + 4); }
     static void fade_out(uint8_t& a) { a = a <= 4 ? 0 : static_cast<uint8_t>(a - 4); }
 
@@ -157,26 +184,9 @@ public:
 
     explicit c_game_tutorial_click_puzzle_scene(c_object_puzzle* puzzle_marker) : marker(puzzle_marker) {}
 
-    void init(c_platform& platform) override
-    {
-        alpha = 0;
-        phase = 0.0f;
-        set_up_quad(platform);
-    }
+    void init(c_platform& platform) override { start_hidden(platform); }
 
-    bool update(c_platform&, const puzzle_icon_map&) override
-    {
-        if (alpha == 0 && dismissed)
-            return true;
-        if (marker->visited)
-            dismissed = 1;
-        bob_pointing();
-        if (dismissed)
-            fade_out(alpha);
-        else
-            fade_in(alpha);
-        return false;
-    }
+    bool update(c_platform&, const puzzle_icon_map&) override { return point_until(marker->visited, false); }
 
     void render(c_platform& platform) override
     {
@@ -198,26 +208,9 @@ public:
     {
     }
 
-    void init(c_platform& platform) override
-    {
-        alpha = 0;
-        phase = 0.0f;
-        set_up_quad(platform);
-    }
+    void init(c_platform& platform) override { start_hidden(platform); }
 
-    bool update(c_platform&, const puzzle_icon_map&) override
-    {
-        if (alpha == 0 && dismissed)
-            return true;
-        if (!in_scene())
-            dismissed = 1;
-        bob_pointing();
-        if (dismissed)
-            fade_out(alpha);
-        else
-            fade_in(alpha);
-        return false;
-    }
+    bool update(c_platform&, const puzzle_icon_map&) override { return point_until(!in_scene(), false); }
 
     void render(c_platform& platform) override { draw_at(platform, anchor); }
 
@@ -239,24 +232,9 @@ public:
 
     explicit c_game_tutorial_click_scene(const vec3& point) : anchor(point + vec3(280.0f, -320.0f, 0.0f)) {}
 
-    void init(c_platform& platform) override
-    {
-        alpha = 0;
-        phase = 0.0f;
-        set_up_quad(platform);
-    }
+    void init(c_platform& platform) override { start_hidden(platform); }
 
-    bool update(c_platform&, const puzzle_icon_map&) override
-    {
-        if (alpha == 0 && dismissed)
-            return true;
-        bob_wide();
-        if (dismissed)
-            fade_out(alpha);
-        else
-            fade_in(alpha);
-        return false;
-    }
+    bool update(c_platform&, const puzzle_icon_map&) override { return point_until(false, true); }
 
     void render(c_platform& platform) override { draw_at(platform, anchor); }
 };

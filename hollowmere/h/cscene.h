@@ -26,7 +26,10 @@
 #include "kiln2/kiln_xml_parse.h"
 #include "kiln2/kiln_xml_serializer.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -51,19 +54,94 @@ public:
     c_scene& operator=(const c_scene&) = delete;
     ~c_scene() override { clear(); }
 
-    // Replaces the scene by the document (relative to the working directory); a missing or
+    // Called with the scene and the file's name after every document a scene reads; a test
+    // build of the game watches the loads through it.
+    static inline void (*m_p_load_probe)(const c_scene& scene, const std::string& file_name) = nullptr;
+
+    // Replaces the scene by the document (relative to the working directory). True when the
+    // file was read and parsed and holds at least one of the eight lists; a missing or
     // malformed one leaves the scene empty.
-    void load(c_platform* platform, const std::string& file_name)
+    bool load(c_platform* platform, const std::string& file_name)
+    {
+        clear();
+        c_xml_document document;
+        const bool read_well = document.load_file(file_name);
+        read(platform, document, file_name);
+        return read_well && holds_a_list(document);
+    }
+
+    // Replaces the scene by a loaded document, then links the levels and the paths. A path
+    // whose target_index names no node is dropped: one line tells how many the document lost.
+    void read(c_platform* platform, c_xml_document& document, const std::string& file_name)
     {
         clear();
         {
-            c_xml_document document;
-            document.load_file(file_name);
             c_xml_serializer s(&document, c_xml_serializer::mode_read);
             serialize(platform, s, &document);
         }
         link_levels();
-        link_paths();
+        if (const size_t dropped = link_paths())
+            std::printf("ERROR : path target error : %s : %zu paths lead to no node and were dropped\n",
+                        file_name.c_str(), dropped);
+        if (m_p_load_probe)
+            m_p_load_probe(*this, file_name);
+    }
+
+    // Whether a document has any of the eight list elements at its top.
+    static bool holds_a_list(const c_xml_document& document)
+    {
+        for (const char* name : {"levels", "puzzles", "collectibles", "layers", "anims", "graphics", "path_nodes", "cameras"})
+            if (document.first_node(name))
+                return true;
+        return false;
+    }
+
+    // The level document writer: the paths' target indices, then the eight lists, written over
+    // the file atomically. False when the file could not be replaced; the old one is then whole.
+    bool save(c_platform* platform, const std::string& file_name)
+    {
+        store_path_indices();
+        c_xml_document document;
+        c_xml_serializer s(&document, c_xml_serializer::mode_write);
+        serialize(platform, s, &document);
+        return write_xml_document(document, file_name);
+    }
+
+    // Every path's target_index from its target's position in the node list, as a load reads it.
+    void store_path_indices()
+    {
+        for (c_scene_path_node* node : path_nodes)
+            for (c_scene_path_node::path* p : node->paths)
+                p->store_target_index(path_nodes);
+    }
+
+    // Takes every object of other in place of this scene's own, which are deleted. The camera,
+    // the letterbox and each scene's character stay where they are; other is left empty.
+    void take_objects(c_scene& other)
+    {
+        levels.clear();
+        puzzles.clear();
+        collectibles.clear();
+        layers.clear();
+        anims.clear();
+        graphics.clear();
+        particles.clear();
+        path_nodes.clear();
+        cameras.clear();
+        levels.splice(levels.end(), other.levels);
+        puzzles.splice(puzzles.end(), other.puzzles);
+        collectibles.splice(collectibles.end(), other.collectibles);
+        layers.splice(layers.end(), other.layers);
+        anims.splice(anims.end(), other.anims);
+        graphics.splice(graphics.end(), other.graphics);
+        particles.splice(particles.end(), other.particles);
+        path_nodes.splice(path_nodes.end(), other.path_nodes);
+        cameras.splice(cameras.end(), other.cameras);
+        for (c_scene_level* level : levels) {
+            level->characters.clear();
+            if (character.is_set() && character->level_name == level->name)
+                level->characters.push_back(character.get());
+        }
     }
 
     void serialize(c_platform* ctx, c_xml_serializer& s, xml_node* node)
@@ -199,6 +277,13 @@ public:
     bool remove_graphic(c_scene_graphic* graphic) { return remove_object(graphic, graphics); }
     bool remove_particle(c_scene_particle* emitter) { return remove_object(emitter, particles); }
 
+    // Every node drops its paths to the node, the node itself included.
+    void remove_paths_to(const c_scene_path_node* node)
+    {
+        for (c_scene_path_node* n : path_nodes)
+            n->remove_paths_to(node);
+    }
+
     // Deletes the node with its own paths; other nodes' paths to it are the caller's to remove.
     bool remove_path_node(c_scene_path_node* node)
     {
@@ -211,19 +296,18 @@ public:
     }
 
     // Level names may repeat, and a load then links an object into every level of its name: it
-    // is dropped from all of them, so none keeps a deleted pointer. Only pointer values are
-    // compared, so unlinking after the delete is sound.
+    // is dropped from all of them, before it is deleted, so no level keeps a deleted pointer.
     template <typename T> bool remove_object(T* object, c_ptr_list<T>& list)
     {
+        bool listed = false;
+        for (c_scene_level* level : levels)
+            while (level->unlink(object))
+                listed = true;
         for (auto it = list.begin(); it != list.end(); ++it)
             if (*it == object) {
                 list.erase(it);
                 break;
             }
-        bool listed = false;
-        for (c_scene_level* level : levels)
-            while (level->unlink(object))
-                listed = true;
         return listed;
     }
 
@@ -251,12 +335,22 @@ public:
         }
     }
 
-    // Each path's target from its position in the node list, then its geometry.
-    void link_paths()
+    // Each path's target from its position in the node list, then its geometry. A path whose
+    // position lies outside the list is dropped, so no path is ever left without a target.
+    // Returns how many were dropped.
+    size_t link_paths()
     {
         const std::vector<c_scene_path_node*> nodes(path_nodes.begin(), path_nodes.end());
+        size_t dropped = 0;
         for (c_scene_path_node* node : nodes)
-            for (c_scene_path_node::path* p : node->paths)
-                p->link(nodes, *node, cameras);
+            for (auto it = node->paths.begin(); it != node->paths.end();) {
+                if ((*it)->link(nodes, *node, cameras)) {
+                    ++it;
+                } else {
+                    it = node->paths.erase(it);
+                    ++dropped;
+                }
+            }
+        return dropped;
     }
 };

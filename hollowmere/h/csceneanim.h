@@ -181,6 +181,9 @@ public:
             anim_change_graph.add(key, KILN_NEW change_anims_node(node));
     }
 
+    // Keys the route: the placement at that route time, replacing one there.
+    void set_transform_key(uint16_t time, const transform& placement) { m_transforms[time] = placement; }
+
     void render(c_platform& platform) const
     {
         if (!visible)

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -83,17 +84,31 @@ public:
             s.serialize(node, "animtion_speed", animtion_speed);
         }
 
-        // The target from target_index, then the geometry. A position outside the node list
-        // makes the document invalid.
-        void link(const std::vector<c_scene_path_node*>& nodes, const c_scene_path_node& start,
+        // The target from target_index, then the geometry. False, with nothing changed, when
+        // the position lies outside the node list: the scene then drops the path.
+        bool link(const std::vector<c_scene_path_node*>& nodes, const c_scene_path_node& start,
                   const c_ptr_list<c_scene_camera_node>& cameras)
         {
-            if (target_index >= nodes.size()) {
-                KILN_ASSERT(0);
-                return;
-            }
+            if (target_index >= nodes.size())
+                return false;
             target = nodes[target_index];
             compute(start, cameras);
+            return true;
+        }
+
+        // target_index from the target's position in the node list, just before a save. A
+        // target outside the list breaks the network the editor keeps: that stops the program.
+        void store_target_index(const c_ptr_list<c_scene_path_node>& nodes)
+        {
+            uint16_t index = 0;
+            for (const c_scene_path_node* node : nodes) {
+                if (node == target) {
+                    target_index = index;
+                    return;
+                }
+                ++index;
+            }
+            KILN_ASSERT(0);
         }
 
         // Length, direction, facing, camera area and the automatic flags from the two nodes.
@@ -158,6 +173,22 @@ public:
         }
     }
 };
+
+// A connection: a path from each node to the other, both with the animation and its speed, and
+// their geometry.
+inline void connect_path_nodes(c_scene_path_node* from, c_scene_path_node* to,
+                               const c_ptr_list<c_scene_camera_node>& cameras, const std::string& animation_name,
+                               uint16_t speed)
+{
+    c_scene_path_node::path* there = from->paths.add(KILN_NEW c_scene_path_node::path(to));
+    c_scene_path_node::path* back = to->paths.add(KILN_NEW c_scene_path_node::path(from));
+    for (c_scene_path_node::path* p : {there, back}) {
+        p->animation_name = animation_name;
+        p->animtion_speed = speed;
+    }
+    there->compute(*from, cameras);
+    back->compute(*to, cameras);
+}
 
 inline void c_scene_path_node::path::compute(const c_scene_path_node& start, const c_ptr_list<c_scene_camera_node>& cameras)
 {

@@ -4,46 +4,9 @@
 # name. The game's reader then finds what was made; loading a name that is not there says so and
 # keeps the work, which the next save writes again, byte for byte.
 source "$(dirname "$0")/lib.bash"
-editor="$BUILD/posecraft/posecraft"
-check="$BUILD/tests/anim_check/anim_check"
-work=$(mktemp -d)
-at_exit 'rm -rf "$work"'
-cp -r "$BUILD/data/posecraft/." "$work" || fail "no data folder"
-cd "$work" || fail "no work folder"
+source "$(dirname "$0")/editor_lib.bash"
 
-out=$(mktemp -p "$work" trace.XXXX)
-err=$(mktemp -p "$work" errors.XXXX)
-POSECRAFT_TRACE=1 start_program "$editor" >"$out" 2>"$err"
-pid=$PROGRAM_PID
-win=$(wait_window $pid Project) || fail "no window titled Project"
-wait_lines "$out" '^successfully loaded texture : ui_button.bmp$' 1
-
-# Each press and release waits until the editor has seen it, so no two merge into one frame.
-presses=0 releases=0 drags=0 keys=0
-click() {
-    xdotool mousemove --window "$win" "$1" "$2"
-    xdotool mousedown 1
-    presses=$((presses + 1))
-    wait_lines "$out" '^pointer 0$' $presses
-    xdotool mouseup 1
-    releases=$((releases + 1))
-    wait_lines "$out" '^pointer 2$' $releases
-}
-
-# Clicks into a name box, empties it (it never holds more than 12 characters here) and types.
-type_into() {
-    click "$1" "$2"
-    for _ in $(seq 1 12); do
-        xdotool key BackSpace
-    done
-    xdotool type --delay 20 "$3"
-    keys=$((keys + 12 + ${#3}))
-    wait_lines "$out" '^key ' $keys
-}
-
-# Window pixels at 640x480: the left column's x -768 is 60 pixels from the left edge; a UI y of
-# Y lies (1024 - Y) * 480 / 2048 pixels from the top.
-ui_y() { echo $(((1024 - $1) * 480 / 2048)); }
+start_editor
 
 # Materials mode: the creator's name box, then "add".
 type_into 60 "$(ui_y 448)" "beetle.bmp"
@@ -60,15 +23,7 @@ click 60 "$(ui_y -64)"
 wait_lines "$out" '^ui event 1$' 2
 click 60 "$(ui_y -448)"
 wait_lines "$out" '^ui event 12$' 1
-xdotool mousemove --window "$win" 400 300
-xdotool mousedown 1
-presses=$((presses + 1))
-wait_lines "$out" '^pointer 0$' $presses
-xdotool mousemove --window "$win" 440 320
-wait_lines "$out" '^pointer 1$' 1
-xdotool mouseup 1
-releases=$((releases + 1))
-wait_lines "$out" '^pointer 2$' $releases
+drag 400 300 440 320
 
 # File mode: save under a typed name.
 click 330 15
@@ -76,7 +31,7 @@ wait_lines "$out" '^edit state 6$' 1
 type_into 60 "$(ui_y 832)" "cut.xml"
 click 60 "$(ui_y 704)"
 wait_lines "$out" '^ui event 10$' 1
-for _ in $(seq 1 100); do [ -f cut.xml ] && break; sleep 0.1; done
+wait_file cut.xml || fail "no cut.xml"
 
 summary=$("$check" cut.xml) || fail "the reader did not take cut.xml: $summary"
 expected='materials 1
@@ -98,7 +53,7 @@ wait_lines "$out" '^ERROR : file read error : missing.xml$' 1
 type_into 60 "$(ui_y 832)" "again.xml"
 click 60 "$(ui_y 704)"
 wait_lines "$out" '^ui event 10$' 2
-for _ in $(seq 1 100); do [ -f again.xml ] && break; sleep 0.1; done
+wait_file again.xml || fail "no again.xml"
 cmp -s cut.xml again.xml || fail "the save after the failed load differs: $(diff cut.xml again.xml)"
 
 xdotool key --window "$win" Escape

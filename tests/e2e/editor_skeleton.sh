@@ -6,71 +6,7 @@
 # name. The game's reader then finds all of it, and plays the head to where it was dragged. A
 # second session loads the file and saves it again, byte for byte.
 source "$(dirname "$0")/lib.bash"
-editor="$BUILD/posecraft/posecraft"
-check="$BUILD/tests/anim_check/anim_check"
-work=$(mktemp -d)
-at_exit 'rm -rf "$work"'
-cp -r "$BUILD/data/posecraft/." "$work" || fail "no data folder"
-cd "$work" || fail "no work folder"
-
-# Starts the editor with its trace; the counters pace every step by what the editor has seen.
-start_editor() {
-    out=$(mktemp -p "$work" trace.XXXX)
-    err=$(mktemp -p "$work" errors.XXXX)
-    POSECRAFT_TRACE=1 start_program "$editor" >"$out" 2>"$err"
-    pid=$PROGRAM_PID
-    win=$(wait_window $pid Project) || fail "no window titled Project"
-    wait_lines "$out" '^successfully loaded texture : ui_button.bmp$' 1
-    presses=0 releases=0 drags=0 keys=0
-}
-
-press_at() {
-    xdotool mousemove --window "$win" "$1" "$2"
-    xdotool mousedown 1
-    presses=$((presses + 1))
-    wait_lines "$out" '^pointer 0$' $presses
-}
-
-move_to() {
-    xdotool mousemove --window "$win" "$1" "$2"
-    drags=$((drags + 1))
-    wait_lines "$out" '^pointer 1$' $drags
-}
-
-release() {
-    xdotool mouseup 1
-    releases=$((releases + 1))
-    wait_lines "$out" '^pointer 2$' $releases
-}
-
-click() {
-    press_at "$1" "$2"
-    release
-}
-
-# A press at the first place, one movement to the second, a release.
-drag() {
-    press_at "$1" "$2"
-    move_to "$3" "$4"
-    release
-}
-
-# Clicks into a name box, empties it (it never holds more than 12 characters here) and types.
-type_into() {
-    click "$1" "$2"
-    for _ in $(seq 1 12); do
-        xdotool key BackSpace
-    done
-    xdotool type --delay 20 "$3"
-    keys=$((keys + 12 + ${#3}))
-    wait_lines "$out" '^key ' $keys
-}
-
-# Clicks and waits until the editor has handled the id that many times.
-click_for() {
-    click "$1" "$2"
-    wait_lines "$out" "^ui event $3\$" "$4"
-}
+source "$(dirname "$0")/editor_lib.bash"
 
 quit_editor() {
     xdotool key --window "$win" Escape
@@ -81,10 +17,7 @@ quit_editor() {
     return 0
 }
 
-# Window pixels at 640x480: the left column's x -768 is 60 pixels from the left edge, the right
-# column's 768 lies 580 from it; a UI y of Y lies (1024 - Y) * 480 / 2048 pixels from the top.
 # The edit view's origin is the window's centre, 2048 units over 480 pixels.
-ui_y() { echo $(((1024 - $1) * 480 / 2048)); }
 bar_y=15
 name_box_y=$(ui_y 64)
 add_y=$(ui_y -64)
@@ -143,7 +76,7 @@ click 330 $bar_y
 wait_lines "$out" '^edit state 6$' 1
 type_into 60 "$(ui_y 832)" "walk.xml"
 click_for 60 "$(ui_y 704)" 10 1
-for _ in $(seq 1 100); do [ -f walk.xml ] && break; sleep 0.1; done
+wait_file walk.xml || fail "no walk.xml"
 quit_editor
 
 # The time the marker was dragged to: the head's middle key.
@@ -194,7 +127,7 @@ type_into 60 "$(ui_y 832)" "walk.xml"
 click_for 60 "$(ui_y 576)" 11 1
 type_into 60 "$(ui_y 832)" "again.xml"
 click_for 60 "$(ui_y 704)" 10 1
-for _ in $(seq 1 100); do [ -f again.xml ] && break; sleep 0.1; done
+wait_file again.xml || fail "no again.xml"
 quit_editor
 cmp -s walk.xml again.xml || fail "saved again, the document differs: $(diff walk.xml again.xml)"
 echo "editor skeleton: ok"

@@ -2,42 +2,15 @@
 // read back by pixel: the beetle's texture previewed whole at four UI units per pixel, and a
 // graphic cropped with the corner tool showing only its part at full strength.
 
-#include "h/capplication.h"
+#include "editor_window_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <string>
 
 namespace
 {
-class editor_assets_gl : public testing::Test
+class editor_assets_gl : public editor_window_test
 {
 protected:
-    std::filesystem::path m_previous;
-    c_application m_application;
-    c_platform m_platform{m_application};
-
-    void SetUp() override
-    {
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(std::string(KILN_TEST_DATA_DIR) + "/posecraft");
-        m_platform.init();
-        m_platform.begin(m_application);
-        ASSERT_EQ(m_platform.m_width, 640);
-        ASSERT_EQ(m_platform.m_height, 480);
-    }
-
-    void TearDown() override
-    {
-        m_platform.end(m_application);
-        std::filesystem::current_path(m_previous);
-    }
-
-    c_state_editor& state() { return *static_cast<c_state_editor*>(m_application.m_current.get()); }
-    c_anim_set& document() { return state().m_data.anim_set; }
-    void send(uint16_t id) { state().ui_event(m_platform, m_application.m_data, id); }
-
     void type(c_ui_element_editbox* box, const std::string& text)
     {
         box->m_focused = true;
@@ -48,16 +21,6 @@ protected:
         box->m_focused = false;
     }
 
-    // Every queued texture loaded, then one frame drawn.
-    void render()
-    {
-        while (m_platform.has_pending_loads())
-            m_platform.load_next();
-        m_platform.clear_screen();
-        m_application.render(m_platform);
-        m_platform.flush();
-    }
-
     // The window pixel under a pixel of a texture of the given size shown whole at the centre,
     // four UI units per texture pixel (480 window pixels span 2048 units).
     rgba texel(int size, double tx, double ty) const
@@ -65,10 +28,7 @@ protected:
         const double scale = 480.0 / 2048.0;
         const int x = static_cast<int>(320.0 + (tx + 0.5 - size / 2.0) * 4.0 * scale);
         const int y = static_cast<int>(240.0 + (ty + 0.5 - size / 2.0) * 4.0 * scale);
-        uint8_t p[4] = {0, 0, 0, 0};
-        glReadBuffer(GL_BACK);
-        glReadPixels(x, m_platform.m_height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-        return rgba(p[0], p[1], p[2], 255);
+        return read_pixel(x, y);
     }
 
     static bool green(const rgba& c) { return c.g > c.r + 30 && c.g > c.b + 10; }

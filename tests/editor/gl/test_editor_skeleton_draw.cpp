@@ -3,53 +3,17 @@
 // places put them, neither once "show skeleton" is off; and the beetle sample, whose node
 // origins lie far enough apart to pick, walking visibly when played.
 
-#include "h/capplication.h"
-
-#include <gtest/gtest.h>
+#include "editor_window_fixture.h"
 
 #include <cmath>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 namespace
 {
-class skeleton_gl : public testing::Test
+class skeleton_gl : public editor_window_test
 {
 protected:
-    std::filesystem::path m_previous;
-    c_application m_application;
-    c_platform m_platform{m_application};
-
-    void SetUp() override
-    {
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(std::string(KILN_TEST_DATA_DIR) + "/posecraft");
-        m_platform.init();
-        m_platform.begin(m_application);
-        ASSERT_EQ(m_platform.m_width, 640);
-        ASSERT_EQ(m_platform.m_height, 480);
-    }
-
-    void TearDown() override
-    {
-        m_platform.end(m_application);
-        std::filesystem::current_path(m_previous);
-    }
-
-    c_state_editor& state() { return *static_cast<c_state_editor*>(m_application.m_current.get()); }
-    c_anim_set& document() { return state().m_data.anim_set; }
     c_edit_state_anims& anims() { return *static_cast<c_edit_state_anims*>(state().m_p_anims_state); }
-    void send(uint16_t id) { state().ui_event(m_platform, m_application.m_data, id); }
-
-    void render()
-    {
-        while (m_platform.has_pending_loads())
-            m_platform.load_next();
-        m_platform.clear_screen();
-        m_application.render(m_platform);
-        m_platform.flush();
-    }
 
     // The window pixel of an edit-view position.
     void to_pixel(float x, float y, int& px, int& py) const
@@ -68,10 +32,7 @@ protected:
     {
         int px = 0, py = 0;
         to_pixel(x, y, px, py);
-        uint8_t p[4] = {0, 0, 0, 0};
-        glReadBuffer(GL_BACK);
-        glReadPixels(px, m_platform.m_height - 1 - py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-        return rgba(p[0], p[1], p[2], 255);
+        return read_pixel(px, py);
     }
 
     std::vector<uint8_t> frame()
