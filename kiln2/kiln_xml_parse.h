@@ -147,7 +147,7 @@ private:
             reason = "unexpected zero byte";
         } else {
             // Only texts with a character reference need the search after the parse.
-            const bool has_references = std::strstr(text, "&#") != nullptr;
+            const bool has_references = holds_character_reference(text, size);
             parse_stack_guard guard(stack_position(__builtin_frame_address(0)));
             try {
                 parse<0>(text);
@@ -162,6 +162,17 @@ private:
             std::printf("ERROR : xml parse error : %s : %s\n", name.c_str(), reason);
         }
         return reason == nullptr;
+    }
+
+    // "&#" anywhere in text[0, size). Ampersands are rare, so a search for them alone runs at
+    // the speed of the library's byte search, well ahead of a substring search.
+    static bool holds_character_reference(const char* text, size_t size)
+    {
+        const char* const end = text + size;
+        for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '&', end - p))); ++p)
+            if (p + 1 != end && p[1] == '#')
+                return true;
+        return false;
     }
 
     // Every value of every node and attribute, walked without recursion: a deep document

@@ -67,21 +67,14 @@ public:
     void serialize(xml_node* node, const char* name, short& value) { serialize_number(node, name, value); }
     void serialize(xml_node* node, const char* name, float& value) { serialize_number(node, name, value); }
 
+    // The name's length is taken here, where a literal name makes it a constant.
     void serialize(xml_node* node, const char* name, std::string& value)
     {
         KILN_ASSERT(node);
-        if (is_writing()) {
-            // Cut at the first zero: a document holding one could not be read back.
-            const size_t size = std::min(value.size(), std::strlen(value.c_str()));
-            char* text = m_p_document->allocate_string(nullptr, size + 1);
-            std::memcpy(text, value.data(), size);
-            text[size] = '\0';
-            append_attribute(node, name, text, size);
-        } else {
-            size_t size = 0;
-            const char* text = find_text(node, name, &size);
-            value.assign(text ? text : "", size);
-        }
+        if (is_writing())
+            write_string(node, name, value);
+        else
+            read_string(node, name, std::char_traits<char>::length(name), value);
     }
 
     // Integers are written with "%d" (an unsigned 32-bit value as its signed reading) and read
@@ -91,29 +84,10 @@ public:
     {
         static_assert(std::is_arithmetic_v<T> && sizeof(T) <= 4, "a 32-bit number or smaller");
         KILN_ASSERT(node);
-        if (is_writing()) {
-            // "%f" of the most negative float takes 47 characters.
-            char text[64];
-            int length;
-            if constexpr (std::is_floating_point_v<T>) {
-                const locale_t previous = uselocale(c_locale());
-                length = std::snprintf(text, sizeof(text), "%f", static_cast<double>(value));
-                uselocale(previous);
-            } else {
-                length = std::snprintf(text, sizeof(text), "%d", static_cast<int>(value));
-            }
-            KILN_ASSERT(length > 0 && static_cast<size_t>(length) < sizeof(text));
-            append_attribute(node, name, m_p_document->allocate_string(text, length + 1), length);
-        } else {
-            size_t size = 0;
-            const char* text = find_text(node, name, &size);
-            if constexpr (std::is_floating_point_v<T>) {
-                value = text ? read_float(text, text + size) : 0.0f;
-            } else {
-                const long long number = text ? read_integer(text) : 0;
-                value = static_cast<T>(static_cast<unsigned long long>(number));
-            }
-        }
+        if (is_writing())
+            write_number(node, name, value);
+        else
+            read_number(node, name, std::char_traits<char>::length(name), value);
     }
 
     // Compound values: a child element with one attribute per component. Reading an absent
@@ -166,7 +140,8 @@ public:
         if (is_writing()) {
             object->serialize(ctx, *this, append_element(node, name));
         } else {
-            for (xml_node* e = node->first_node(name); e; e = e->next_sibling(name))
+            const size_t name_size = std::strlen(name);
+            for (xml_node* e = node->first_node(name, name_size); e; e = e->next_sibling(name, name_size))
                 object->serialize(ctx, *this, e);
         }
     }
@@ -202,7 +177,9 @@ public:
                 serialize_object(ctx, item, "object", entry.second);
             }
         } else if (xml_node* list = node->first_node(list_name)) {
-            for (xml_node* item = list->first_node(item_name); item; item = item->next_sibling(item_name)) {
+            const size_t item_size = std::strlen(item_name);
+            for (xml_node* item = list->first_node(item_name, item_size); item;
+                 item = item->next_sibling(item_name, item_size)) {
                 unsigned short index = 0;
                 serialize(item, "index", index);
                 if (xml_node* object = item->first_node("object"))
@@ -220,7 +197,9 @@ public:
             for (unsigned short& value : *values)
                 serialize(append_element(list, item_name), "value", value);
         } else if (xml_node* list = node->first_node(list_name)) {
-            for (xml_node* item = list->first_node(item_name); item; item = item->next_sibling(item_name)) {
+            const size_t item_size = std::strlen(item_name);
+            for (xml_node* item = list->first_node(item_name, item_size); item;
+                 item = item->next_sibling(item_name, item_size)) {
                 unsigned short value = 0;
                 serialize(item, "value", value);
                 values->push_back(value);
@@ -242,7 +221,9 @@ public:
                 serialize(item, "value", entry.second);
             }
         } else if (xml_node* list = node->first_node(list_name)) {
-            for (xml_node* item = list->first_node(item_name); item; item = item->next_sibling(item_name)) {
+            const size_t item_size = std::strlen(item_name);
+            for (xml_node* item = list->first_node(item_name, item_size); item;
+                 item = item->next_sibling(item_name, item_size)) {
                 unsigned short index = 0;
                 transform value;
                 serialize(item, "index", index);
@@ -258,6 +239,51 @@ public:
     static float float_of(const std::string& text) { return read_float(text.c_str(), text.c_str() + text.size()); }
 
 private:
+    void write_string(xml_node* node, const char* name, const std::string& value)
+    {
+        // Cut at the first zero: a document holding one could not be read back.
+        const size_t size = std::min(value.size(), std::strlen(value.c_str()));
+        char* text = m_p_document->allocate_string(nullptr, size + 1);
+        std::memcpy(text, value.data(), size);
+        text[size] = '\0';
+        append_attribute(node, name, text, size);
+    }
+
+    void read_string(xml_node* node, const char* name, size_t name_size, std::string& value)
+    {
+        size_t size = 0;
+        const char* text = find_text(node, name, name_size, &size);
+        value.assign(text ? text : "", size);
+    }
+
+    template <typename T> void write_number(xml_node* node, const char* name, T value)
+    {
+        // "%f" of the most negative float takes 47 characters.
+        char text[64];
+        int length;
+        if constexpr (std::is_floating_point_v<T>) {
+            const locale_t previous = uselocale(c_locale());
+            length = std::snprintf(text, sizeof(text), "%f", static_cast<double>(value));
+            uselocale(previous);
+        } else {
+            length = std::snprintf(text, sizeof(text), "%d", static_cast<int>(value));
+        }
+        KILN_ASSERT(length > 0 && static_cast<size_t>(length) < sizeof(text));
+        append_attribute(node, name, m_p_document->allocate_string(text, length + 1), length);
+    }
+
+    template <typename T> void read_number(xml_node* node, const char* name, size_t name_size, T& value)
+    {
+        size_t size = 0;
+        const char* text = find_text(node, name, name_size, &size);
+        if constexpr (std::is_floating_point_v<T>) {
+            value = text ? read_float(text, text + size) : 0.0f;
+        } else {
+            const long long number = text ? read_integer(text) : 0;
+            value = static_cast<T>(static_cast<unsigned long long>(number));
+        }
+    }
+
     static locale_t c_locale()
     {
         static const locale_t s_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
@@ -307,6 +333,8 @@ private:
                            (*digits == '.' && is_digit(digits[1]));
         if (plain) {
             float value = 0.0f;
+            if (read_short_decimal(digits, end, digits != number, value))
+                return value;
             const std::from_chars_result r = std::from_chars(number, end, value);
             if (r.ec == std::errc())
                 return value;
@@ -314,12 +342,53 @@ private:
         return strtof_l(text, nullptr, c_locale());
     }
 
+    // Digits, an optional point and more digits, as "%f" writes them, read with one division:
+    // when the digits fit a double's 53 bits and the divisor is a power of ten a double holds
+    // exactly, the quotient is the double nearest the text. That double rounds to the float
+    // nearest the text unless it lies exactly halfway between two floats, where the text itself
+    // may not. False for that case, for exponents and for long texts; the general reading
+    // takes them.
+    static bool read_short_decimal(const char* p, const char* end, bool negative, float& value)
+    {
+        constexpr int max_digits = 19; // 10^19 - 1 still fits 64 bits
+        static constexpr double powers_of_ten[max_digits + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                                                 1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                                                 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+        const char* const start = p;
+        uint64_t mantissa = 0;
+        for (; p != end && is_digit(*p); ++p)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        const char* const point = p;
+        if (p != end && *p == '.')
+            for (++p; p != end && is_digit(*p); ++p)
+                mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        const bool has_point = point != p;
+        const int fraction = has_point ? static_cast<int>(p - point - 1) : 0;
+        if (p - start - has_point > max_digits || mantissa > (uint64_t(1) << 53))
+            return false;
+        if (p != end && (*p == 'e' || *p == 'E'))
+            return false;
+        const double d = static_cast<double>(mantissa) / powers_of_ten[fraction];
+        // Zero, or between 1e-19 and 2^53: well inside the normal float range either way.
+        if (d == 0.0) {
+            value = negative ? -0.0f : 0.0f;
+            return true;
+        }
+        // Below the float's 24 bits a double has 29 more; halfway is the top one of them alone.
+        uint64_t bits;
+        std::memcpy(&bits, &d, sizeof(bits));
+        constexpr uint64_t below_float = (uint64_t(1) << 29) - 1;
+        if ((bits & below_float) == uint64_t(1) << 28)
+            return false;
+        value = static_cast<float>(negative ? -d : d);
+        return true;
+    }
+
     // The attribute, else the text of the first child element of that name; null when neither.
     // Fields are read in the order they were written, so the attribute after the one found last
     // is tried first.
-    const char* find_text(xml_node* node, const char* name, size_t* size = nullptr)
+    const char* find_text(xml_node* node, const char* name, size_t name_size, size_t* size)
     {
-        const size_t name_size = std::strlen(name);
         const rapidxml::xml_base<char>* found = nullptr;
         if (m_p_last_node == node && m_p_last_attribute && m_last_generation == m_p_document->generation()) {
             xml_attribute* next = m_p_last_attribute->next_attribute();
@@ -374,7 +443,9 @@ private:
                 if (item)
                     item->serialize(ctx, *this, append_element(list, item_name));
         } else if (xml_node* list = node->first_node(list_name)) {
-            for (xml_node* item = list->first_node(item_name); item; item = item->next_sibling(item_name))
+            const size_t item_size = std::strlen(item_name);
+            for (xml_node* item = list->first_node(item_name, item_size); item;
+                 item = item->next_sibling(item_name, item_size))
                 container->add(KILN_NEW T(ctx, *this, item));
         }
     }

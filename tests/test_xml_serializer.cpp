@@ -164,37 +164,10 @@ TEST_F(xml_serializer_test, floats_and_strings_read)
     EXPECT_EQ(read_as<std::string>(*this, d, "a &amp; b", "x"), "a & b");
 }
 
-// Float reading must give exactly what the C library's conversion gives, bit for bit, for the
-// texts the engine writes and for anything else a document may hold.
-TEST(xml_serializer_read, floats_match_the_c_library_bit_for_bit)
+// Reads every text through the serializer and counts the texts whose float differs, in any
+// bit, from what the C library's conversion gives; the first few are reported.
+int float_mismatches(const std::vector<std::string>& texts)
 {
-    std::vector<std::string> texts = {
-        "0.100000", "-0.000000", "0", "+1.5", " \t12.5", ".5", "5.", "-.5e-3", "1e", "1e+", "1e-50", "1e40",
-        "3.4028235e38", "3.4028236e38", "1.17549435e-38", "7e-46", "0x1p3", "-0X10", "inf", "-infinity", "nan",
-        "abc", "", "-", ".", "1e5x", "123456789012345678901234", "0.0000000000000000000001",
-        // Exactly halfway between two floats, and texts whose nearest double is exactly halfway
-        // although they are not.
-        "16777217", "0.500000029802322387695312", "68.20490646362304", "75.65507888793946", "72.19737625122071",
-        "340282346638528859811704183484516925440.000000", "-340282356779733661637539395458142568448",
-    };
-    kiln::srand(12345);
-    auto random32 = [] { return (static_cast<uint32_t>(kiln::rand()) << 17) ^ (static_cast<uint32_t>(kiln::rand()) << 2) ^ kiln::rand(); };
-    char buffer[128];
-    for (int i = 0; i < 20000; ++i) {
-        const uint32_t bits = random32();
-        float f;
-        std::memcpy(&f, &bits, sizeof(f));
-        if (!std::isfinite(f))
-            continue;
-        const char* formats[] = {"%f", "%.9g", "%.17g", "%e"};
-        std::snprintf(buffer, sizeof(buffer), formats[i % 4], static_cast<double>(f));
-        texts.push_back(buffer);
-        // Short decimal texts with the point anywhere.
-        std::string digits = std::to_string(random32() % 100000000u);
-        digits.insert(random32() % (digits.size() + 1), ".");
-        texts.push_back((i % 2 ? "-" : "") + digits + (i % 3 ? "" : "e" + std::to_string(static_cast<int>(random32() % 60) - 30)));
-    }
-
     c_xml_document d;
     xml_node* r = d.allocate_node(rapidxml::node_element, "r");
     d.append_node(r);
@@ -210,7 +183,107 @@ TEST(xml_serializer_read, floats_match_the_c_library_bit_for_bit)
         if (std::memcmp(&read, &expected, sizeof(float)) != 0 && ++mismatches < 10)
             ADD_FAILURE() << "\"" << text << "\" read as " << read << ", the C library reads " << expected;
     }
-    EXPECT_EQ(mismatches, 0);
+    return mismatches;
+}
+
+uint32_t random32()
+{
+    return (static_cast<uint32_t>(kiln::rand()) << 17) ^ (static_cast<uint32_t>(kiln::rand()) << 2) ^ kiln::rand();
+}
+
+// Float reading must give exactly what the C library's conversion gives, bit for bit, for the
+// texts the engine writes and for anything else a document may hold.
+TEST(xml_serializer_read, floats_match_the_c_library_bit_for_bit)
+{
+    std::vector<std::string> texts = {
+        "0.100000", "-0.000000", "0", "+1.5", " \t12.5", ".5", "5.", "-.5e-3", "1e", "1e+", "1e-50", "1e40",
+        "3.4028235e38", "3.4028236e38", "1.17549435e-38", "7e-46", "0x1p3", "-0X10", "inf", "-infinity", "nan",
+        "abc", "", "-", ".", "1e5x", "123456789012345678901234", "0.0000000000000000000001",
+        // Exactly halfway between two floats, and texts whose nearest double is exactly halfway
+        // although they are not.
+        "16777217", "0.500000029802322387695312", "68.20490646362304", "75.65507888793946", "72.19737625122071",
+        "340282346638528859811704183484516925440.000000", "-340282356779733661637539395458142568448",
+    };
+    kiln::srand(12345);
+    char buffer[128];
+    for (int i = 0; i < 20000; ++i) {
+        const uint32_t bits = random32();
+        float f;
+        std::memcpy(&f, &bits, sizeof(f));
+        if (!std::isfinite(f))
+            continue;
+        const char* formats[] = {"%f", "%.9g", "%.17g", "%e"};
+        std::snprintf(buffer, sizeof(buffer), formats[i % 4], static_cast<double>(f));
+        texts.push_back(buffer);
+        // Short decimal texts with the point anywhere.
+        std::string digits = std::to_string(random32() % 100000000u);
+        digits.insert(random32() % (digits.size() + 1), ".");
+        texts.push_back((i % 2 ? "-" : "") + digits + (i % 3 ? "" : "e" + std::to_string(static_cast<int>(random32() % 60) - 30)));
+    }
+    EXPECT_EQ(float_mismatches(texts), 0);
+}
+
+// Short plain decimals are read by a quick path of their own: the same bits again, at the edges
+// of where that path applies (digit counts, the 53 bits of a double, halfway cases).
+TEST(xml_serializer_read, short_decimals_match_the_c_library_bit_for_bit)
+{
+    std::vector<std::string> texts = {
+        // Zeros and signs.
+        "0", "-0", "0.", "-0.", ".0", "-.0", "000000.000", "-0000.0000000000000000000", "+0.5", "+-1", "-+1",
+        // Exactly halfway: the even neighbour wins.
+        "8388608.5", "8388609.5", "-8388608.5", "4194304.25", "4194304.75", "16777219", "33554434", "-33554438",
+        "8388608.500001", "8388608.499999", "0.5000000298023223876953125",
+        // Around 2^53 and 19 digits.
+        "9007199254740992", "9007199254740993", "9007199254740994", "900719925474099.3", "900719925474099.2",
+        "9007199254740992.5", "1234567890123456789", "12345678901234567890", "0.1234567890123456789",
+        "0.12345678901234567891", "9999999999999999999", "0.0000000000000000001", "0.00000000000000000001",
+        "1.0000000000000000001", "99999999999999999999.9",
+        // What follows the number.
+        "1.5x", "1.5.5", "1..5", "12abc", "1.5e", "1.5E+", "2.5e3", "2.5E-3", "7.25 ", "3.75\t", "-1.5-",
+        // The longest texts the engine writes, and their neighbours.
+        "-3.402823", "340282346638528859811704183484516925440.000000", "0.000001", "0.000000", "-0.000001",
+    };
+    kiln::srand(4242);
+    char buffer[128];
+    for (int i = 0; i < 20000; ++i) {
+        // A float halfway between two others, written out exactly, and nearly so.
+        const float low = std::ldexp(1.0f + static_cast<float>(random32() % (1u << 23)) / (1u << 23),
+                                     static_cast<int>(random32() % 24));
+        const double halfway = (static_cast<double>(low) + static_cast<double>(std::nextafter(low, 2.0f * low))) / 2.0;
+        std::snprintf(buffer, sizeof(buffer), "%.30f", halfway);
+        std::string exact = buffer;
+        exact.erase(exact.find_last_not_of('0') + 1);
+        texts.push_back(exact);
+        const char* nearly[] = {"%.15g", "%.16g", "%.17g"};
+        std::snprintf(buffer, sizeof(buffer), nearly[i % 3], halfway);
+        texts.push_back(buffer);
+
+        // Random digits, up to 21 of them, the point anywhere or nowhere, sometimes leading
+        // zeros, a sign or a character after the number.
+        std::string digits;
+        const uint32_t count = 1 + random32() % 21;
+        for (uint32_t k = 0; k < count; ++k)
+            digits += static_cast<char>('0' + random32() % 10);
+        if (random32() % 4)
+            digits.insert(random32() % (digits.size() + 1), ".");
+        if (random32() % 4 == 0)
+            digits.insert(0, std::string(random32() % 4, '0'));
+        if (random32() % 2)
+            digits.insert(0, "-");
+        if (random32() % 5 == 0)
+            digits += "xeE.+- "[random32() % 7];
+        texts.push_back(digits);
+
+        // A float with a few decimals, as "%f" writes it but shorter or longer.
+        const uint32_t bits = random32();
+        float f;
+        std::memcpy(&f, &bits, sizeof(f));
+        if (std::isfinite(f) && std::fabs(f) < 1e12f) {
+            std::snprintf(buffer, sizeof(buffer), "%.*f", static_cast<int>(random32() % 12), static_cast<double>(f));
+            texts.push_back(buffer);
+        }
+    }
+    EXPECT_EQ(float_mismatches(texts), 0);
 }
 
 // A scalar comes from the attribute, else from the text of the first child element of that

@@ -211,50 +211,34 @@ public:
     // Finders: the first match in list order, or null.
     c_scene_level* find_level(const std::string& name) const
     {
-        for (c_scene_level* level : levels)
-            if (level->name == name)
-                return level;
-        return nullptr;
+        return first_where(levels, [&](const c_scene_level& level) { return level.name == name; });
     }
 
     c_scene_anim* find_anim(const std::string& anim_file_name) const
     {
-        for (c_scene_anim* anim : anims)
-            if (anim->anim_file_name == anim_file_name)
-                return anim;
-        return nullptr;
+        return first_where(anims, [&](const c_scene_anim& anim) { return anim.anim_file_name == anim_file_name; });
     }
 
     c_object_puzzle* find_puzzle(uint16_t puzzle_index) const
     {
-        for (c_object_puzzle* puzzle : puzzles)
-            if (puzzle->puzzle_index == puzzle_index)
-                return puzzle;
-        return nullptr;
+        return first_where(puzzles, [&](const c_object_puzzle& puzzle) { return puzzle.puzzle_index == puzzle_index; });
     }
 
     c_object_collectible* find_collectible(const std::string& texture_file_name) const
     {
-        for (c_object_collectible* collectible : collectibles)
-            if (collectible->texture_file_name == texture_file_name)
-                return collectible;
-        return nullptr;
+        return first_where(collectibles, [&](const c_object_collectible& collectible) {
+            return collectible.texture_file_name == texture_file_name;
+        });
     }
 
     c_scene_graphic* find_graphic(const std::string& name) const
     {
-        for (c_scene_graphic* graphic : graphics)
-            if (graphic->name == name)
-                return graphic;
-        return nullptr;
+        return first_where(graphics, [&](const c_scene_graphic& graphic) { return graphic.name == name; });
     }
 
     c_scene_path_node* find_path_node(const std::string& name) const
     {
-        for (c_scene_path_node* node : path_nodes)
-            if (node->name == name)
-                return node;
-        return nullptr;
+        return first_where(path_nodes, [&](const c_scene_path_node& node) { return node.name == name; });
     }
 
     // The path from the first node of that name to a node named target_name.
@@ -297,6 +281,14 @@ public:
 
     // Level names may repeat, and a load then links an object into every level of its name: it
     // is dropped from all of them, before it is deleted, so no level keeps a deleted pointer.
+    template <typename T, typename MATCH> static T* first_where(const c_ptr_list<T>& list, MATCH match)
+    {
+        for (T* item : list)
+            if (match(*item))
+                return item;
+        return nullptr;
+    }
+
     template <typename T> bool remove_object(T* object, c_ptr_list<T>& list)
     {
         bool listed = false;
