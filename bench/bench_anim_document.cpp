@@ -9,6 +9,8 @@
 
 #include "kiln2/kiln_anim_set.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,7 +19,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -88,19 +89,14 @@ void build_large_set(c_anim_set& set)
 
 struct bench_files
 {
-    std::string m_folder;
-    std::string m_large_path;
+    kiln_bench::scratch_folder m_folder{"kiln_bench_anim"};
+    std::string m_large_path = (m_folder.path() / "large.xml").string();
     std::string m_large_text;
     c_anim_set m_large;  // as the editor holds it
     c_anim_set m_sample; // the beetle, loaded
 
     bench_files()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kiln_bench_anim_XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        m_folder = pattern;
-        m_large_path = m_folder + "/large.xml";
         build_large_set(m_large);
         if (!m_large.save(nullptr, m_large_path))
             std::abort();
@@ -112,11 +108,6 @@ struct bench_files
             std::abort();
         std::filesystem::current_path(previous);
     }
-    ~bench_files()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_folder, ec);
-    }
 };
 
 bench_files& files()
@@ -125,19 +116,7 @@ bench_files& files()
     return s_files;
 }
 
-void bm_rapidxml_bare_parse(benchmark::State& state)
-{
-    const std::string& text = files().m_large_text;
-    std::vector<char> buffer(text.size() + 1);
-    auto document = std::make_unique<rapidxml::xml_document<char>>();
-    for (auto _ : state) {
-        std::memcpy(buffer.data(), text.c_str(), text.size() + 1);
-        document->parse<0>(buffer.data());
-        benchmark::DoNotOptimize(document->first_node());
-        document->clear();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
-}
+void bm_rapidxml_bare_parse(benchmark::State& state) { kiln_bench::bare_parse(state, {files().m_large_path}); }
 BENCHMARK(bm_rapidxml_bare_parse)->Unit(benchmark::kMillisecond);
 
 void bm_load(benchmark::State& state)
@@ -198,7 +177,7 @@ BENCHMARK(bm_save_serialize_and_print)->Unit(benchmark::kMillisecond);
 void bm_save_atomic_write(benchmark::State& state)
 {
     const std::string& text = files().m_large_text;
-    const std::string path = files().m_folder + "/written.xml";
+    const std::string path = (files().m_folder.path() / "written.xml").string();
     for (auto _ : state)
         if (!c_file::write_file_atomic(path, text.data(), text.size()))
             state.SkipWithError("the write failed");
@@ -217,65 +196,32 @@ BENCHMARK(bm_autosave_sample_in_step)->Unit(benchmark::kMicrosecond);
 
 void bm_autosave_sample_whole(benchmark::State& state)
 {
-    const std::string path = files().m_folder + "/autosave.xml";
+    const std::string path = (files().m_folder.path() / "autosave.xml").string();
     for (auto _ : state)
         if (!files().m_sample.save(nullptr, path))
             state.SkipWithError("the autosave failed");
 }
 BENCHMARK(bm_autosave_sample_whole)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Prints as usual and keeps each benchmark's time per iteration (the median with repetitions).
-class figures_reporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> m_ms;
-    std::set<std::string> m_medians;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            const std::string& name = run.run_name.function_name;
-            const double ms = (run.run_name.function_name.find("write") != std::string::npos ||
-                               run.run_name.function_name.find("whole") != std::string::npos
-                                   ? run.GetAdjustedRealTime()
-                                   : run.GetAdjustedCPUTime()) /
-                              benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
-            if (run.run_type == Run::RT_Iteration && !m_medians.count(name))
-                m_ms[name] = ms;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                m_ms[name] = ms;
-                m_medians.insert(name);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double get(const char* name) const
-    {
-        const auto it = m_ms.find(name);
-        return it == m_ms.end() ? -1.0 : it->second;
-    }
-};
 }
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     std::printf("large document: %zu bytes\n", files().m_large_text.size());
-    figures_reporter r;
-    benchmark::RunSpecifiedBenchmarks(&r);
-    const double bare = r.get("bm_rapidxml_bare_parse"), load = r.get("bm_load");
+    kiln_bench::summary_reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto ms = [&](const char* name) { return reporter.get(name) / 1e6; };
+    const double bare = ms("bm_rapidxml_bare_parse"), load = ms("bm_load");
     if (bare > 0.0 && load > 0.0)
         std::printf("load: %.2f ms (read and parse %.2f ms, serializer read and link %.2f ms), bare parse: %.2f ms, "
                     "ratio %.2f (goal: at most 2.00)\n",
-                    load, r.get("bm_load_read_and_parse"), r.get("bm_load_serializer_read_and_link"), bare, load / bare);
+                    load, ms("bm_load_read_and_parse"), ms("bm_load_serializer_read_and_link"), bare, load / bare);
     std::printf("save: indices %.3f ms, serialize and print %.3f ms, atomic write %.3f ms\n",
-                r.get("bm_save_indices"), r.get("bm_save_serialize_and_print"), r.get("bm_save_atomic_write"));
+                ms("bm_save_indices"), ms("bm_save_serialize_and_print"), ms("bm_save_atomic_write"));
     std::printf("autosave of the sample within its update step (indices, serialize, print): %.3f ms (goal: under "
                 "2 ms); with its atomic write: %.3f ms\n",
-                r.get("bm_autosave_sample_in_step"), r.get("bm_autosave_sample_whole"));
+                ms("bm_autosave_sample_in_step"), ms("bm_autosave_sample_whole"));
     std::fflush(stdout);
     benchmark::Shutdown();
     return 0;

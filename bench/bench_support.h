@@ -56,6 +56,8 @@ public:
             std::filesystem::create_symlink(entry.path(), m_root / entry.path().filename());
     }
 
+    const std::filesystem::path& path() const { return m_root; }
+
     ~scratch_folder()
     {
         std::error_code ignored;

@@ -6,6 +6,8 @@
 #include "kiln2/kiln_random.h"
 #include "kiln2/kiln_xml_serializer.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,7 +15,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -322,25 +323,15 @@ std::string generate_document_text()
 
 struct bench_file
 {
-    std::string m_folder;
-    std::string m_path;
+    kiln_bench::scratch_folder m_folder{"kiln_bench_xml"};
+    std::string m_path = "level.xml";
     std::string m_text;
 
     bench_file()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kiln_bench_xml_XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        m_folder = pattern;
-        m_path = m_folder + "/level.xml";
         m_text = generate_document_text();
         if (!c_file::write_file_atomic(m_path, m_text.data(), m_text.size()))
             std::abort();
-    }
-    ~bench_file()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_folder, ec);
     }
 };
 
@@ -350,19 +341,7 @@ bench_file& file()
     return s_file;
 }
 
-void bm_rapidxml_bare_parse(benchmark::State& state)
-{
-    const std::string& text = file().m_text;
-    std::vector<char> buffer(text.size() + 1);
-    auto document = std::make_unique<rapidxml::xml_document<char>>();
-    for (auto _ : state) {
-        std::memcpy(buffer.data(), text.c_str(), text.size() + 1);
-        document->parse<0>(buffer.data());
-        benchmark::DoNotOptimize(document->first_node());
-        document->clear();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
-}
+void bm_rapidxml_bare_parse(benchmark::State& state) { kiln_bench::bare_parse(state, {file().m_path}); }
 BENCHMARK(bm_rapidxml_bare_parse)->Unit(benchmark::kMillisecond);
 
 void bm_load_and_serialize(benchmark::State& state)
@@ -412,41 +391,18 @@ void bm_serializer_read_only(benchmark::State& state)
 }
 BENCHMARK(bm_serializer_read_only)->Unit(benchmark::kMillisecond);
 
-// Prints as usual and keeps each benchmark's time per iteration for the ratio.
-class ratio_reporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> m_times;
-    std::set<std::string> m_medians;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        // With repetitions, the median stands for the benchmark.
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Iteration && !m_medians.count(run.run_name.function_name))
-                m_times[run.run_name.function_name] = run.GetAdjustedCPUTime();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                m_times[run.run_name.function_name] = run.GetAdjustedCPUTime();
-                m_medians.insert(run.run_name.function_name);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 }
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     std::printf("document: %zu bytes\n", file().m_text.size());
-    ratio_reporter reporter;
+    kiln_bench::summary_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto bare = reporter.m_times.find("bm_rapidxml_bare_parse");
-    const auto ours = reporter.m_times.find("bm_load_and_serialize");
-    if (bare != reporter.m_times.end() && ours != reporter.m_times.end() && bare->second > 0.0)
-        std::printf("ratio of load and serializer read to bare parse: %.2f (aim: at most 2.00)\n", ours->second / bare->second);
+    const double bare = reporter.get("bm_rapidxml_bare_parse");
+    const double ours = reporter.get("bm_load_and_serialize");
+    if (bare > 0.0 && ours > 0.0)
+        std::printf("ratio of load and serializer read to bare parse: %.2f (aim: at most 2.00)\n", ours / bare);
     benchmark::Shutdown();
     return 0;
 }
