@@ -10,6 +10,7 @@
 #include "kiln2/kiln_debug_heap.h"
 #include "kiln2/kiln_file.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -47,18 +48,27 @@ struct header
     uint32_t compression = 0;
 };
 
-// False when the file is shorter than the two headers.
-inline bool read_header(std::FILE* file, header& out)
+// The info header this reader knows; older, smaller ones (12 bytes in OS/2 files) hold
+// 16-bit sizes and no compression, so their fields lie elsewhere.
+constexpr uint32_t info_header_size = 40;
+constexpr std::size_t info_header_at = 14;
+
+// Empty when the two headers were read, else why not. The info header's size is read first:
+// a smaller header leaves nothing where its fields would be read.
+inline std::string read_header(std::FILE* file, header& out)
 {
     uint8_t bytes[header_size];
-    if (std::fread(bytes, 1, sizeof(bytes), file) != sizeof(bytes))
-        return false;
+    const std::size_t got = std::fread(bytes, 1, sizeof(bytes), file);
+    if (got >= info_header_at + 4 && read_u32(bytes + info_header_at) < info_header_size)
+        return "unsupported header";
+    if (got != sizeof(bytes))
+        return "shorter than its headers";
     out.pixel_offset = read_u32(bytes + 10);
     out.width = read_i32(bytes + 18);
     out.height = read_i32(bytes + 22);
     out.bit_count = read_u16(bytes + 28);
     out.compression = read_u32(bytes + 30);
-    return true;
+    return std::string();
 }
 
 // Bytes left after the current position; -1 when the file cannot be measured.
@@ -87,8 +97,9 @@ struct layout
 // pass: any other would come out as wrong pixels without a word.
 inline std::string check(std::FILE* file, header& h, layout& out)
 {
-    if (!read_header(file, h))
-        return "shorter than its headers";
+    std::string refused = read_header(file, h);
+    if (!refused.empty())
+        return refused;
     switch (h.bit_count) {
     case 4:
         out.channels = 1;

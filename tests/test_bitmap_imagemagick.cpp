@@ -1,9 +1,11 @@
 // The BMP reader against files and a decoder nobody here wrote: ImageMagick writes the forms a
-// paint program would (its default with the larger header, colour tables, run-length coding)
-// and decodes every accepted file; our pixels must match its decode exactly, and every form we
-// do not read right must be refused with its reason, by the reader and read_bitmap_size alike.
+// paint program would (its default with the larger header, colour tables, run-length coding,
+// the old small header) and decodes every accepted file; our pixels must match its decode
+// exactly, and every form we do not read right must be refused with its reason, by the reader
+// and read_bitmap_size alike.
 
 #include "kiln2/kiln_bitmap.h"
+#include "kiln2/kiln_texture.h"
 
 #include "test_bitmap_files.h"
 
@@ -117,6 +119,10 @@ TEST_F(bitmap_imagemagick, OtherFormsAreRefusedWithTheirReason)
     ASSERT_TRUE(convert(source + " -type palette -compress none bmp3:textures/palette8.bmp"));
     ASSERT_TRUE(convert(source + " -type palette -compress RLE bmp3:textures/rle8.bmp"));
     ASSERT_TRUE(convert(source + " -type bilevel bmp3:textures/mono.bmp"));
+    // The old 12-byte header: where the bit count would be read lies its width, and a one-pixel
+    // file is shorter than the newer headers alone.
+    ASSERT_TRUE(convert(source + " bmp2:textures/old24.bmp"));
+    ASSERT_TRUE(convert("-size 1x1 xc:red bmp2:textures/old_tiny.bmp"));
     // ImageMagick writes no top-down file: ours, from its 24-bit one with the height negated.
     ASSERT_TRUE(convert(source + " bmp3:textures/up.bmp"));
     std::vector<uint8_t> down = read_bytes("textures/up.bmp");
@@ -146,6 +152,8 @@ TEST_F(bitmap_imagemagick, OtherFormsAreRefusedWithTheirReason)
         {"rle4.bmp", "compressed pixels (compression 2)"},
         {"mono.bmp", "unsupported bit count 1"},
         {"down.bmp", "top-down rows"},
+        {"old24.bmp", "unsupported header"},
+        {"old_tiny.bmp", "unsupported header"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -169,4 +177,15 @@ TEST_F(bitmap_imagemagick, OtherFormsAreRefusedWithTheirReason)
         EXPECT_EQ(w, 1);
         EXPECT_EQ(h, 2);
     }
+}
+
+// A texture in the old form says so in its line, not with a bit count read from its width.
+TEST_F(bitmap_imagemagick, OldHeadersGiveTheirReasonInTheTexturesLine)
+{
+    ASSERT_TRUE(convert("-seed 3 -size 7x5 plasma: bmp2:textures/old.bmp"));
+    c_texture texture("old.bmp");
+    testing::internal::CaptureStdout();
+    texture.load();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR : file read error : old.bmp : unsupported header\n");
+    EXPECT_EQ(texture.m_gl_name, 0u);
 }
