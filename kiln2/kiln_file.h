@@ -245,7 +245,8 @@ public:
     // have one fixed name, path + ".tmp": a save killed half way leaves at most that one file,
     // and the next save writes it anew and renames it away. Where the folder cannot be locked
     // (some network file systems), each save writes a temporary of its own instead, so two
-    // programs saving at once still never write into one file.
+    // programs saving at once still never write into one file; so does a save that finds the
+    // fixed name taken by something other than a regular file.
     static bool write_file_atomic(const std::string& path, const void* data, size_t size)
     {
         const int folder = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -327,22 +328,46 @@ private:
         ::closedir(dir);
     }
 
+    // The fixed temporary path + ".tmp", emptied; -1 when that name is taken by anything but a
+    // regular file we may write (a folder, a FIFO, a link, a device), which is left alone.
+    static int open_fixed_temporary(const std::string& temp)
+    {
+        struct stat st;
+        if (::lstat(temp.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            return -1;
+        // Checked again on what was opened: the name may have changed in between.
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return -1;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    // A new temporary of this save's own, path + ".tmp<pid>_<n>".
+    static int open_own_temporary(const std::string& path, std::string& temp)
+    {
+        static unsigned s_counter = 0;
+        int fd = -1;
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            temp = path + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(s_counter++);
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST)
+                break;
+        }
+        return fd;
+    }
+
+    // Under the folder lock the fixed temporary, unless its name is blocked; then, as without
+    // the lock, one of the save's own, so a stray folder or FIFO never stops every later save.
     static bool write_and_rename(const std::string& path, bool locked, const void* data, size_t size)
     {
-        std::string temp;
-        int fd = -1;
-        if (locked) {
-            temp = path + ".tmp";
-            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-        } else {
-            static unsigned s_counter = 0;
-            for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-                temp = path + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(s_counter++);
-                fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
-                if (fd < 0 && errno != EEXIST)
-                    break;
-            }
-        }
+        std::string temp = path + ".tmp";
+        int fd = locked ? open_fixed_temporary(temp) : -1;
+        if (fd < 0)
+            fd = open_own_temporary(path, temp);
         if (fd < 0)
             return false;
 

@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -270,6 +272,42 @@ TEST_F(file_save_fault_test, read_only_folder)
     fs::permissions(m_folder, fs::perms::owner_read | fs::perms::owner_exec);
     expect_failed_save_kept_old_file();
     fs::permissions(m_folder, fs::perms::owner_all);
+}
+
+// A name like the fixed temporary's taken by something other than a regular file is left
+// alone, and every save goes through a temporary of its own instead, leaving none behind.
+TEST_F(file_test, a_blocked_temporary_name_is_left_alone)
+{
+    ASSERT_TRUE(c_file::create_user_folder());
+    const fs::path folder = m_root / "data" / "Thistlewick";
+    const fs::path blocked = folder / "data.xml.tmp";
+    const fs::path outside = m_root / "outside.txt";
+    struct kind
+    {
+        const char* name;
+        std::function<void()> make;
+        fs::file_type type;
+    };
+    const kind kinds[] = {
+        {"folder", [&] { fs::create_directory(blocked); }, fs::file_type::directory},
+        {"fifo", [&] { ASSERT_EQ(mkfifo(blocked.c_str(), 0600), 0); }, fs::file_type::fifo},
+        {"link to a file", [&] { fs::create_symlink(outside, blocked); }, fs::file_type::symlink},
+        {"dangling link", [&] { fs::create_symlink(m_root / "nowhere", blocked); }, fs::file_type::symlink},
+    };
+    for (const kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        std::error_code ec;
+        fs::remove_all(blocked, ec);
+        write_plain(outside, "not ours");
+        k.make();
+        for (const std::string text : {"<first/>", "<second/>"})
+            ASSERT_TRUE(c_file::write_user_file("data.xml", text.data(), static_cast<uint32_t>(text.size())));
+        EXPECT_EQ(read_plain(folder / "data.xml"), "<second/>");
+        EXPECT_EQ(fs::symlink_status(blocked).type(), k.type);
+        EXPECT_EQ(names_in(folder), (std::vector<std::string>{"data.xml", "data.xml.tmp"}));
+        EXPECT_EQ(read_plain(outside), "not ours");
+        EXPECT_FALSE(fs::exists(m_root / "nowhere"));
+    }
 }
 
 TEST_F(file_test, atomic_write_to_a_relative_path_in_the_working_directory)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,24 @@ TEST_F(game_application, StopSavesReleasesTheMusicAndEmptiesTheEventQueue)
     EXPECT_EQ(application.m_data.music_current, nullptr);
     EXPECT_EQ(application.m_engine_kernel.m_logo_texture.get(), nullptr);
     EXPECT_NE(read_user_file("data.xml").find("chapters_complete=\"4\""), std::string::npos);
+}
+
+// A folder left where the progress file's temporary goes: quitting still saves, whole.
+TEST_F(game_application, QuittingSavesPastAFolderNamedLikeTheTemporary)
+{
+    std::filesystem::create_directories(user_path("data.xml.tmp"));
+    start();
+    install_probe();
+    application.m_data.persistent.chapters_complete = 3;
+    testing::internal::CaptureStdout();
+    application.stop(platform);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    c_persistent_data read;
+    read.load(platform);
+    EXPECT_EQ(read.chapters_complete, 3);
+    EXPECT_EQ(read.install_id, application.m_data.persistent.install_id);
+    EXPECT_FALSE(user_file_exists("data.xml.bad"));
+    EXPECT_TRUE(std::filesystem::is_directory(user_path("data.xml.tmp")));
 }
 
 // The loading screen owns its textures: emptying the platform's caches leaves them.

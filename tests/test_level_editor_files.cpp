@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -357,6 +358,24 @@ TEST_F(level_editor, AFailedSaveKeepsTheOldFileWhole)
     EXPECT_EQ(files_starting("folder.xml"), std::vector<std::string>{"folder.xml"});
     EXPECT_TRUE(files_starting(".tmp").empty());
     EXPECT_TRUE(ed().edited);
+}
+
+// A folder left where the save's temporary goes: the level is saved all the same, whole.
+TEST_F(level_editor, ASavePastAFolderNamedLikeTheTemporaryIsWhole)
+{
+    add_level("new");
+    type(ed().file_name_box, "plain.xml");
+    id(E::id_save);
+    std::filesystem::create_directories("level.xml.tmp");
+    type(ed().file_name_box, "level.xml");
+    ed().edited = true;
+    EXPECT_TRUE(lines_of([&] { id(E::id_save); }).empty());
+    EXPECT_EQ(read_file("level.xml"), read_file("plain.xml"));
+    EXPECT_FALSE(ed().edited);
+    EXPECT_TRUE(std::filesystem::is_directory("level.xml.tmp"));
+    std::vector<std::string> files = files_starting("level.xml");
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"level.xml", "level.xml.tmp"}));
 }
 
 TEST_F(level_editor, EveryKindSurvivesASaveAndALoad)

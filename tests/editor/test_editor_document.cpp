@@ -523,6 +523,21 @@ TEST_F(editor_document, ASaveThatFailsSaysSoAndKeepsTheOldFile)
     EXPECT_EQ(files, 1u);
 }
 
+// A folder left where the save's temporary goes: the document is saved all the same, whole.
+TEST_F(editor_document, ASavePastAFolderNamedLikeTheTemporaryIsWhole)
+{
+    build_small_document();
+    std::filesystem::create_directories("file.xml.tmp");
+    const std::string out = printed([&] { save_as("file.xml"); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(read_text("file.xml"), small_document);
+    EXPECT_TRUE(std::filesystem::is_directory("file.xml.tmp"));
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        entries += entry.path().filename().string().rfind("file.xml", 0) == 0;
+    EXPECT_EQ(entries, 2u);
+}
+
 TEST_F(editor_document, ListsLongerThanTheirIndicesAreRefused)
 {
     c_anim_set& set = document();
