@@ -70,6 +70,11 @@ public:
     int16_t m_cursor_x = 0;           // the last position reported inside the window
     int16_t m_cursor_y = 0;
     uint8_t m_button = 0; // 1 while the left button is down
+    // Whether the left button went down since the last dispatch, and where: a slow frame must
+    // not lose a click that ended before it, nor move a press to where the pointer went next.
+    bool m_went_down = false;
+    int16_t m_down_x = 0;
+    int16_t m_down_y = 0;
     const c_vertex_buffer* m_p_vertex_buffer = nullptr; // what the next draw reads
     i_sound_engine* m_p_sound_engine = nullptr;
     // Where the loop reads the time; tests give their own clock.
@@ -300,10 +305,20 @@ public:
     // Wraps with the 32-bit product, after about 19.9 hours at 60.
     uint32_t get_ticks(uint16_t rate) const { return get_time_ms() * rate / 1000u; }
 
+    // A press since the last dispatch is sent where the button went down (after the release
+    // that came before it, when the button was held), then a drag to where the pointer is now;
+    // the sample then sends the release when the button is up again.
     void dispatch_input(i_platform_state_machine& machine)
     {
         mouse_state sample;
         get_mouse_state(sample);
+        if (m_went_down) {
+            m_went_down = false;
+            if (m_previous.down)
+                update_mouse(machine, mouse_state{m_down_x, m_down_y, 0}, *this);
+            update_mouse(machine, mouse_state{m_down_x, m_down_y, 1}, *this);
+            update_mouse(machine, mouse_state{sample.x, sample.y, 1}, *this);
+        }
         update_mouse(machine, sample, *this);
         // One character per frame; the rest wait in order.
         if (!m_characters.empty()) {
@@ -398,8 +413,15 @@ public:
 
     void on_mouse_button(int button, int action) override
     {
-        if (button == GLFW_MOUSE_BUTTON_LEFT)
-            m_button = action == GLFW_PRESS ? 1 : 0;
+        if (button != GLFW_MOUSE_BUTTON_LEFT)
+            return;
+        const uint8_t now = action == GLFW_PRESS ? 1 : 0;
+        if (now && !m_button && !m_went_down) {
+            m_went_down = true;
+            m_down_x = m_cursor_x;
+            m_down_y = m_cursor_y;
+        }
+        m_button = now;
     }
 
     // The game drops positions outside the window and keeps the last inside one. The editor

@@ -151,6 +151,19 @@ public:
         release();
     }
 
+    // What a slow frame lets pass before it samples the pointer: the button goes down at
+    // (x0, y0), the pointer moves to (x1, y1), and the button comes up again there when
+    // `released`. Then the frame.
+    void between_frames(int x0, int y0, int x1, int y1, bool released)
+    {
+        platform.on_mouse_pos(x0, y0);
+        platform.on_mouse_button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
+        pointer_x = x1;
+        pointer_y = y1;
+        button = !released;
+        frame();
+    }
+
     // Press at (x0, y0), one drag event a frame towards (x1, y1) in the given number of steps,
     // release there.
     void drag(int x0, int y0, int x1, int y1, int steps)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,13 @@ struct c_recording_machine : i_platform_state_machine
     {
         calls.push_back("resize " + std::to_string(p.m_width) + "x" + std::to_string(p.m_height));
     }
-    void pointer(c_platform&, uint8_t phase, uint16_t dx, uint16_t dy) override
+    bool with_positions = false; // the pointer's position as receivers read it, too
+    void pointer(c_platform& p, uint8_t phase, uint16_t dx, uint16_t dy) override
     {
         calls.push_back("pointer " + std::to_string(phase) + " " + std::to_string(int16_t(dx)) + " " +
                         std::to_string(int16_t(dy)));
+        if (with_positions)
+            calls.back() += " at " + std::to_string(p.m_previous.x) + "," + std::to_string(p.m_previous.y);
     }
     void key(c_platform&, uint16_t code) override { calls.push_back("key " + std::to_string(code)); }
 
@@ -122,15 +126,19 @@ TEST(PlatformLoop, WindowWithoutSizeCountsAsOnePixelOrAsItsHeadlessSize)
 namespace
 {
 // Drives frames of input the way the callbacks and dispatch do.
-struct PlatformInput : testing::Test
+struct input_rig
 {
     c_platform platform;
     c_recording_machine machine;
 
-    void SetUp() override { platform.set_screen_size(machine, 800, 600, platform), machine.calls.clear(); }
+    input_rig() { platform.set_screen_size(machine, 800, 600, platform), machine.calls.clear(); }
     void frame() { platform.dispatch_input(machine); }
     void move(int x, int y) { platform.on_mouse_pos(x, y); }
     void button(int action, int which = 0) { platform.on_mouse_button(which, action); }
+};
+
+struct PlatformInput : testing::Test, input_rig
+{
 };
 }
 
@@ -175,14 +183,63 @@ TEST(PlatformInputConversion, CursorPositionsBecomePixels)
         EXPECT_EQ(cursor_to_pixel(hostile), -1) << hostile;
 }
 
-TEST_F(PlatformInput, ClickBetweenFramesAndOtherButtonsMakeNoEvent)
+TEST_F(PlatformInput, OtherButtonsMakeNoEvent)
 {
     move(50, 50);
-    button(1);
-    button(0);
     button(1, 1); // right button
+    button(0, 1);
+    button(1, 2); // middle button, held
+    frame();
     frame();
     EXPECT_TRUE(machine.calls.empty());
+}
+
+// What happens between two frames arrives in order at the next one: the press where the button
+// went down, a drag to where the pointer is now, the release when the button is up again.
+TEST(PlatformInputBetweenFrames, EverythingArrivesWhereItHappened)
+{
+    struct row
+    {
+        const char* name;
+        bool held_before; // the button held at (10, 10) since the frame before
+        std::function<void(input_rig&)> between;
+        std::vector<std::string> expected;
+    };
+    const row rows[] = {
+        {"press and release", false, [](input_rig& t) { t.move(50, 50), t.button(1), t.button(0); },
+         {"pointer 0 0 0 at 50,50", "pointer 2 0 0 at 50,50"}},
+        {"press and move", false, [](input_rig& t) { t.move(50, 50), t.button(1), t.move(70, 40); },
+         {"pointer 0 0 0 at 50,50", "pointer 1 20 -10 at 70,40"}},
+        {"press, move and release", false,
+         [](input_rig& t) { t.move(50, 50), t.button(1), t.move(45, 58), t.button(0); },
+         {"pointer 0 0 0 at 50,50", "pointer 1 -5 8 at 45,58", "pointer 2 0 0 at 45,58"}},
+        {"press outside the window is where the pointer last was inside", false,
+         [](input_rig& t) { t.move(50, 50), t.move(-3, 50), t.button(1), t.button(0); },
+         {"pointer 0 0 0 at 50,50", "pointer 2 0 0 at 50,50"}},
+        {"two clicks make one, at the first", false,
+         [](input_rig& t) { t.move(50, 50), t.button(1), t.button(0), t.move(60, 50), t.button(1), t.button(0); },
+         {"pointer 0 0 0 at 50,50", "pointer 1 10 0 at 60,50", "pointer 2 0 0 at 60,50"}},
+        {"held, released and pressed again", true,
+         [](input_rig& t) { t.button(0), t.move(30, 20), t.button(1); },
+         {"pointer 2 20 10 at 30,20", "pointer 0 0 0 at 30,20"}},
+        {"held and pressed again without a release between", true,
+         [](input_rig& t) { t.button(1), t.move(30, 20); }, {"pointer 1 20 10 at 30,20"}},
+        {"a release alone", true, [](input_rig& t) { t.move(12, 10), t.button(0); }, {"pointer 2 2 0 at 12,10"}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        input_rig t;
+        t.move(10, 10);
+        if (r.held_before)
+            t.button(1);
+        t.frame();
+        t.machine.calls.clear();
+        t.machine.with_positions = true;
+        r.between(t);
+        t.frame();
+        t.frame(); // nothing is sent twice
+        EXPECT_EQ(t.machine.calls, r.expected);
+    }
 }
 
 TEST_F(PlatformInput, OneCharacterPerFrameInOrderWithDeleteAsBackspace)

@@ -59,6 +59,16 @@ public:
     }
 };
 
+// Every pointer event as "phase dx dy", offsets signed.
+struct c_pointer_recorder : i_platform_state_machine
+{
+    std::vector<std::string> calls;
+    void pointer(c_platform&, uint8_t phase, uint16_t dx, uint16_t dy) override
+    {
+        calls.push_back(std::to_string(phase) + " " + std::to_string(int16_t(dx)) + " " + std::to_string(int16_t(dy)));
+    }
+};
+
 class editor_loop : public editor_test::scratch_folder
 {
 protected:
@@ -142,15 +152,7 @@ TEST_F(editor_loop, ChangeStateKeepsLoadedAndPendingCacheEntries)
 
 TEST_F(editor_loop, EveryCursorPositionIsStoredAndDragsOutsideCarryTheTrueOffsets)
 {
-    struct recorder : i_platform_state_machine
-    {
-        std::vector<std::string> calls;
-        void pointer(c_platform&, uint8_t phase, uint16_t dx, uint16_t dy) override
-        {
-            calls.push_back(std::to_string(phase) + " " + std::to_string(int16_t(dx)) + " " +
-                            std::to_string(int16_t(dy)));
-        }
-    } machine;
+    c_pointer_recorder machine;
     c_platform platform(machine);
     platform.set_screen_size(machine, 640, 480, platform);
 
@@ -173,6 +175,30 @@ TEST_F(editor_loop, EveryCursorPositionIsStoredAndDragsOutsideCarryTheTrueOffset
     platform.on_mouse_pos(70000, -70000);
     EXPECT_EQ(platform.m_cursor_x, int16_t(70000 & 0xffff));
     EXPECT_EQ(platform.m_cursor_y, int16_t(-70000 & 0xffff));
+}
+
+// The editor shares the game's platform: a click within one frame is a press and a release
+// where the button went down, and a press followed by a move is a press there and a drag.
+TEST_F(editor_loop, InputBetweenTwoFramesArrivesWhereItHappened)
+{
+    c_pointer_recorder machine;
+    c_platform platform(machine);
+    platform.set_screen_size(machine, 640, 480, platform);
+    platform.on_mouse_pos(10, 20);
+    platform.on_mouse_button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
+    platform.on_mouse_button(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
+    platform.dispatch_input(machine);
+    EXPECT_EQ(machine.calls, (std::vector<std::string>{"0 0 0", "2 0 0"}));
+    EXPECT_EQ(platform.m_previous.x, 10);
+    EXPECT_EQ(platform.m_previous.y, 20);
+
+    machine.calls.clear();
+    platform.on_mouse_button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
+    platform.on_mouse_pos(-8, 25); // outside, as the editor keeps it
+    platform.dispatch_input(machine);
+    EXPECT_EQ(machine.calls, (std::vector<std::string>{"0 0 0", "1 -18 5"}));
+    EXPECT_EQ(platform.m_previous.x, -8);
+    EXPECT_EQ(platform.m_previous.down, 1);
 }
 
 TEST_F(editor_loop, CursorLeftOfOrAboveTheWindowConvertsToUiUnitsBeyondTheEdge)
