@@ -150,55 +150,65 @@ TEST_F(editor_loop, ChangeStateKeepsLoadedAndPendingCacheEntries)
     m_machine.stop(m_platform);
 }
 
-TEST_F(editor_loop, EveryCursorPositionIsStoredAndDragsOutsideCarryTheTrueOffsets)
+namespace
 {
-    c_pointer_recorder machine;
-    c_platform platform(machine);
-    platform.set_screen_size(machine, 640, 480, platform);
+// The editor's platform at 640 x 480, fed through its input callbacks, every pointer event
+// recorded.
+class editor_pointer : public testing::Test
+{
+protected:
+    c_pointer_recorder m_recorder;
+    c_platform m_input{m_recorder};
 
-    platform.on_mouse_pos(10, 20);
-    platform.on_mouse_button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
-    platform.dispatch_input(machine);
-    platform.on_mouse_pos(-5, 20); // left of the window
-    platform.dispatch_input(machine);
-    EXPECT_EQ(platform.m_cursor_x, -5);
-    platform.on_mouse_pos(-30, -12); // above and to the left
-    platform.on_mouse_pos(700, 500); // right of and below the window: stored as well
-    platform.on_mouse_pos(-20, -8);
-    platform.on_mouse_button(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
-    platform.dispatch_input(machine);
-    EXPECT_EQ(machine.calls, (std::vector<std::string>{"0 0 0", "1 -15 0", "2 -15 -28"}));
-    EXPECT_EQ(platform.m_previous.x, -20);
-    EXPECT_EQ(platform.m_previous.y, -8);
+    void SetUp() override { m_input.set_screen_size(m_recorder, 640, 480, m_input); }
+    void move(int x, int y) { m_input.on_mouse_pos(x, y); }
+    void button(int action) { m_input.on_mouse_button(GLFW_MOUSE_BUTTON_LEFT, action); }
+    void frame() { m_input.dispatch_input(m_recorder); }
+};
+}
+
+TEST_F(editor_pointer, EveryCursorPositionIsStoredAndDragsOutsideCarryTheTrueOffsets)
+{
+    move(10, 20);
+    button(GLFW_PRESS);
+    frame();
+    move(-5, 20); // left of the window
+    frame();
+    EXPECT_EQ(m_input.m_cursor_x, -5);
+    move(-30, -12); // above and to the left
+    move(700, 500); // right of and below the window: stored as well
+    move(-20, -8);
+    button(GLFW_RELEASE);
+    frame();
+    EXPECT_EQ(m_recorder.calls, (std::vector<std::string>{"0 0 0", "1 -15 0", "2 -15 -28"}));
+    EXPECT_EQ(m_input.m_previous.x, -20);
+    EXPECT_EQ(m_input.m_previous.y, -8);
 
     // Far-off positions are narrowed to 16 bits, as the window library's are.
-    platform.on_mouse_pos(70000, -70000);
-    EXPECT_EQ(platform.m_cursor_x, int16_t(70000 & 0xffff));
-    EXPECT_EQ(platform.m_cursor_y, int16_t(-70000 & 0xffff));
+    move(70000, -70000);
+    EXPECT_EQ(m_input.m_cursor_x, int16_t(70000 & 0xffff));
+    EXPECT_EQ(m_input.m_cursor_y, int16_t(-70000 & 0xffff));
 }
 
 // The editor shares the game's platform: a click within one frame is a press and a release
 // where the button went down, and a press followed by a move is a press there and a drag.
-TEST_F(editor_loop, InputBetweenTwoFramesArrivesWhereItHappened)
+TEST_F(editor_pointer, InputBetweenTwoFramesArrivesWhereItHappened)
 {
-    c_pointer_recorder machine;
-    c_platform platform(machine);
-    platform.set_screen_size(machine, 640, 480, platform);
-    platform.on_mouse_pos(10, 20);
-    platform.on_mouse_button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
-    platform.on_mouse_button(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
-    platform.dispatch_input(machine);
-    EXPECT_EQ(machine.calls, (std::vector<std::string>{"0 0 0", "2 0 0"}));
-    EXPECT_EQ(platform.m_previous.x, 10);
-    EXPECT_EQ(platform.m_previous.y, 20);
+    move(10, 20);
+    button(GLFW_PRESS);
+    button(GLFW_RELEASE);
+    frame();
+    EXPECT_EQ(m_recorder.calls, (std::vector<std::string>{"0 0 0", "2 0 0"}));
+    EXPECT_EQ(m_input.m_previous.x, 10);
+    EXPECT_EQ(m_input.m_previous.y, 20);
 
-    machine.calls.clear();
-    platform.on_mouse_button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
-    platform.on_mouse_pos(-8, 25); // outside, as the editor keeps it
-    platform.dispatch_input(machine);
-    EXPECT_EQ(machine.calls, (std::vector<std::string>{"0 0 0", "1 -18 5"}));
-    EXPECT_EQ(platform.m_previous.x, -8);
-    EXPECT_EQ(platform.m_previous.down, 1);
+    m_recorder.calls.clear();
+    button(GLFW_PRESS);
+    move(-8, 25); // outside, as the editor keeps it
+    frame();
+    EXPECT_EQ(m_recorder.calls, (std::vector<std::string>{"0 0 0", "1 -18 5"}));
+    EXPECT_EQ(m_input.m_previous.x, -8);
+    EXPECT_EQ(m_input.m_previous.down, 1);
 }
 
 TEST_F(editor_loop, CursorLeftOfOrAboveTheWindowConvertsToUiUnitsBeyondTheEdge)
