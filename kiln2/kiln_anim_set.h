@@ -326,21 +326,22 @@ public:
     c_anim_graphic* find_graphic(const std::string& name) const { return find_named(m_graphics, name); }
 
     // One quad per node reachable from the root, lower world z first. Nodes without a graphic,
-    // or whose graphic has no material, draw nothing; their children still draw.
+    // or whose graphic has no material, draw nothing; their children still draw. Every set
+    // draws through one list, so a steady frame takes nothing from the heap.
     void render(c_platform* platform) const
     {
         if (!m_p_root)
             return;
-        c_anim_node::draw_list list;
-        m_p_root->render(platform, m_base_transform, list);
-        for (const auto& entry : list) {
-            const c_anim_node::render_packet* packet = entry.second;
-            const c_anim_graphic* graphic = packet->m_p_graphic;
+        static c_anim_node::draw_list s_list;
+        s_list.clear();
+        m_p_root->render(platform, m_base_transform, s_list);
+        for (const c_anim_node::render_packet& packet : s_list) {
+            const c_anim_graphic* graphic = packet.m_p_graphic;
             if (!graphic || !graphic->m_p_material || !graphic->m_p_material->m_p_material)
                 continue;
             platform->bind_material(graphic->m_p_material->m_p_material);
             platform->set_vertex_buffer(&graphic->m_quad);
-            platform->draw(packet->m_transform, 4);
+            platform->draw(packet.m_transform, 4);
         }
     }
 
