@@ -5,6 +5,7 @@
 // ancestor, so the node tree can always be walked to its end. Before writing, store_indices turns
 // the pointers back into positions.
 
+#include "kiln2/kiln_anim_documents.h"
 #include "kiln2/kiln_anim_graph.h"
 #include "kiln2/kiln_anim_graphic.h"
 #include "kiln2/kiln_anim_node.h"
@@ -60,10 +61,15 @@ public:
 
     // Clears the set, then reads and links the document at path. True when the file was read and
     // parsed and holds at least one of the five lists; a missing or unreadable file gives an
-    // empty set.
+    // empty set. Inside a scene load the file is read once for all the sets built from it.
     bool load(c_platform* platform, const std::string& path)
     {
         clear();
+        if (c_anim_documents* documents = c_anim_documents::open()) {
+            c_anim_documents::reading& reading = documents->get(path);
+            read(platform, reading.m_document);
+            return reading.m_read_well && holds_a_list(reading.m_document);
+        }
         c_xml_document document;
         const bool read_well = document.load_file(path);
         read(platform, document);

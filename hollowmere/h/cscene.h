@@ -76,6 +76,8 @@ public:
     {
         clear();
         {
+            // Objects that show one animation share its reading.
+            c_anim_documents animations;
             c_xml_serializer s(&document, c_xml_serializer::mode_read);
             serialize(platform, s, &document);
         }
