@@ -167,10 +167,10 @@ struct bench_scene
         for (const auto& set : creatures) {
             c_anim_node::draw_list list;
             set->m_p_root->render(&platform, set->m_base_transform, list);
-            for (const auto& entry : list) {
-                const c_anim_graphic* graphic = entry.second->m_p_graphic;
+            for (const c_anim_node::render_packet& packet : list) {
+                const c_anim_graphic* graphic = packet.m_p_graphic;
                 kiln::render::bind_material(graphic->m_p_material->m_p_material);
-                kiln::render::draw(graphic->m_quad, entry.second->m_transform, 4);
+                kiln::render::draw(graphic->m_quad, packet.m_transform, 4);
             }
         }
     }
@@ -183,10 +183,10 @@ struct bench_scene
         for (const auto& set : creatures) {
             c_anim_node::draw_list list;
             set->m_p_root->render(&platform, set->m_base_transform, list);
-            for (const auto& entry : list) {
-                const c_anim_graphic* graphic = entry.second->m_p_graphic;
+            for (const c_anim_node::render_packet& packet : list) {
+                const c_anim_graphic* graphic = packet.m_p_graphic;
                 material = graphic->m_p_material->m_p_material;
-                const transform& t = entry.second->m_transform;
+                const transform& t = packet.m_transform;
                 const c_vertex_buffer& b = graphic->m_quad;
                 for (int i = 0; i < 4; ++i) {
                     const vec3 p = t.matrix * b.m_p_positions[i] + t.position;

@@ -2,9 +2,8 @@
 // on four levels (4 layers, 40 animations, 56 puzzle markers, 150 collectibles, 246 graphics in
 // three runs of one picture each, 4 camera areas) and a path network of 64 nodes and 128 connections, with the paths panel open:
 // one frame of update and draw submission (aim: at most 2 ms, median over 1000 frames), the
-// allocations a frame makes (aim: 0 from the editor's own drawing, which reuses its per-frame
-// buffers; the engine's skeletal animations allocate their draw lists, so the figure is also
-// given with the animated objects hidden), and the time to save the level document beside the
+// allocations a frame makes (aim: 0, the animations drawn; the figure is also given with the
+// animated objects hidden), and the time to save the level document beside the
 // time to build and print it alone. Run under a display (xvfb-run -a bench/bench_editor);
 // without one only the logic runs and nothing is drawn.
 #define KILN_DEBUG_HEAP_IMPLEMENTATION
@@ -207,7 +206,7 @@ void print_figures()
     const double median_still = median_frame_ms(run);
     run.show_animated(true);
     std::printf("allocations a frame: %.1f with everything drawn, %.1f with the 40 animations and 56 markers hidden "
-                "(aim: 0 from the editor's own drawing); live heap blocks %zu before and %zu after 1000 frames; "
+                "(aim: 0 for both); live heap blocks %zu before and %zu after 1000 frames; "
                 "frame without them: median %.3f ms\n",
                 all, still, blocks_before, blocks_after, median_still);
 

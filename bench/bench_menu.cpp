@@ -1,7 +1,6 @@
 // The title menu with the generated data in an 800x600 window, after loading: one frame of
 // update and draw submission (aim: at most 2 ms, median over 1000 frames), allocations a frame
-// with the insects drawn and with them hidden (the credits, washes, pollen and layers allocate
-// nothing), and the live heap blocks before and after 1000 frames and a whole turn of the
+// with the insects drawn and with them hidden (aim: 0 for both), and the live heap blocks before and after 1000 frames and a whole turn of the
 // credits. Run under a display (xvfb-run -a bench/bench_menu); without one only the logic runs
 // and nothing is drawn.
 #define KILN_DEBUG_HEAP_IMPLEMENTATION
@@ -119,7 +118,7 @@ void print_figures()
     for (c_scene_anim* anim : run.menu.scene.anims)
         anim->visible = 1;
     std::printf("allocations a frame: %.1f with the insects drawn (%zu animation render packets), %.1f with them hidden "
-                "(aim: 0 from credits, washes, pollen and layers)\n",
+                "(aim: 0 for both)\n",
                 with_insects, packets, without_insects);
 
     // A whole turn of the credits: 23 blocks 401 steps apart, 801 on either side of the gap.

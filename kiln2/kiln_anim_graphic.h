@@ -39,12 +39,16 @@ public:
         s.serialize(node, "texture_file_name", m_texture_file_name);
     }
 
-    // Without a platform (a tool reading a document) there is no material to draw with.
+    // Without a platform (a tool reading a document) there is no material to draw with. With
+    // one, the texture it requests knows its size from the first object that asked.
     void resolve_material(c_platform* platform)
     {
-        if (platform)
-            m_p_material = platform->get_material(m_texture_file_name, false);
-        read_bitmap_size(m_texture_file_name, m_width, m_height);
+        if (!platform) {
+            read_bitmap_size(m_texture_file_name, m_width, m_height);
+            return;
+        }
+        m_p_material = platform->get_material(m_texture_file_name, false);
+        m_p_material->m_p_texture->read_size(m_width, m_height);
     }
 };
 

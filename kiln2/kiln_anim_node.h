@@ -11,6 +11,7 @@
 #include "kiln2/kiln_xml_serializer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,13 +24,61 @@ public:
     {
         transform m_transform;
         c_anim_graphic* m_p_graphic = nullptr;
+        float m_z = 0.0f;      // the drawing key: world z, 0 for a NaN
+        uint32_t m_order = 0;  // among equal keys, the order the packets were added
 
         render_packet() = default;
         render_packet(const transform& t, c_anim_graphic* graphic) : m_transform(t), m_p_graphic(graphic) {}
     };
 
-    // Keyed by world z: lower z is drawn first, equal z in the order the packets were added.
-    typedef c_ptr_multimap<float, render_packet> draw_list;
+    // The packets of a walk, lower z first and equal z in the order they were added once sorted.
+    // Clearing keeps the storage, so a list drawn every frame allocates only when a walk has
+    // more nodes than any before it.
+    class draw_list
+    {
+    public:
+        typedef std::vector<render_packet>::const_iterator const_iterator;
+        typedef std::vector<render_packet>::const_reverse_iterator const_reverse_iterator;
+
+        void clear() { m_packets.clear(); }
+        std::size_t size() const { return m_packets.size(); }
+        bool empty() const { return m_packets.empty(); }
+        const_iterator begin() const { return m_packets.begin(); }
+        const_iterator end() const { return m_packets.end(); }
+        const_reverse_iterator rbegin() const { return m_packets.rbegin(); }
+        const render_packet& operator[](std::size_t i) const { return m_packets[i]; }
+
+        // The packet's place in the list until the next sort.
+        std::size_t add(const transform& t, c_anim_graphic* graphic)
+        {
+            render_packet& packet = m_packets.emplace_back(t, graphic);
+            const float z = t.position.z;
+            packet.m_z = z == z ? z : 0.0f; // a NaN key would break the ordering
+            packet.m_order = static_cast<uint32_t>(m_packets.size() - 1);
+            return m_packets.size() - 1;
+        }
+
+        const transform& transform_at(std::size_t i) const { return m_packets[i].m_transform; }
+
+        // In place and without a heap buffer, unlike a stable sort: the added order breaks ties.
+        void sort_by_depth()
+        {
+            std::sort(m_packets.begin(), m_packets.end(), [](const render_packet& a, const render_packet& b) {
+                return a.m_z < b.m_z || (a.m_z == b.m_z && a.m_order < b.m_order);
+            });
+        }
+
+    private:
+        friend class c_anim_node;
+        // The walk's own stack: a node and where its parent's packet stands (npos: the base).
+        struct pending
+        {
+            c_anim_node* m_p_node;
+            std::size_t m_parent;
+        };
+        std::vector<render_packet> m_packets;
+        std::vector<pending> m_stack;
+    };
 
     transform m_local;
     uint16_t m_graphic_index = 0;
@@ -92,29 +141,24 @@ public:
     }
 
     // Adds a packet for this node and every node below it, depth first, a node before its
-    // children, children in order. Walked with a stack of its own rather than by recursion, so a
-    // deep chain of nodes cannot exhaust the program's stack; a child's parent transform is the
-    // one in its parent's packet, which the list keeps in place.
+    // children, children in order, then sorts the list for drawing. Walked with a stack of its
+    // own rather than by recursion, so a deep chain of nodes cannot exhaust the program's stack;
+    // a child's parent transform is the one in its parent's packet.
     void render(c_platform*, const transform& parent, draw_list& list)
     {
-        struct pending
-        {
-            c_anim_node* m_p_node;
-            const transform* m_p_parent;
-        };
-        std::vector<pending> stack;
-        stack.push_back({this, &parent});
+        constexpr std::size_t from_base = static_cast<std::size_t>(-1);
+        std::vector<draw_list::pending>& stack = list.m_stack;
+        stack.clear();
+        stack.push_back({this, from_base});
         while (!stack.empty()) {
-            const pending next = stack.back();
+            const draw_list::pending next = stack.back();
             stack.pop_back();
-            render_packet* packet =
-                KILN_NEW render_packet(*next.m_p_parent * next.m_p_node->m_local, next.m_p_node->m_p_graphic);
-            // A NaN key would break the list's ordering; such a node sorts with z = 0.
-            const float z = packet->m_transform.position.z;
-            list.add(z == z ? z : 0.0f, packet);
+            const transform& above = next.m_parent == from_base ? parent : list.transform_at(next.m_parent);
+            const std::size_t packet = list.add(above * next.m_p_node->m_local, next.m_p_node->m_p_graphic);
             const std::vector<c_anim_node*>& children = next.m_p_node->m_children;
             for (auto it = children.rbegin(); it != children.rend(); ++it)
-                stack.push_back({*it, &packet->m_transform});
+                stack.push_back({*it, packet});
         }
+        list.sort_by_depth();
     }
 };

@@ -5,6 +5,7 @@
 // ancestor, so the node tree can always be walked to its end. Before writing, store_indices turns
 // the pointers back into positions.
 
+#include "kiln2/kiln_anim_documents.h"
 #include "kiln2/kiln_anim_graph.h"
 #include "kiln2/kiln_anim_graphic.h"
 #include "kiln2/kiln_anim_node.h"
@@ -60,10 +61,15 @@ public:
 
     // Clears the set, then reads and links the document at path. True when the file was read and
     // parsed and holds at least one of the five lists; a missing or unreadable file gives an
-    // empty set.
+    // empty set. Inside a scene load the file is read once for all the sets built from it.
     bool load(c_platform* platform, const std::string& path)
     {
         clear();
+        if (c_anim_documents* documents = c_anim_documents::open()) {
+            c_anim_documents::reading& reading = documents->get(path);
+            read(platform, reading.m_document);
+            return reading.m_read_well && holds_a_list(reading.m_document);
+        }
         c_xml_document document;
         const bool read_well = document.load_file(path);
         read(platform, document);
@@ -326,21 +332,22 @@ public:
     c_anim_graphic* find_graphic(const std::string& name) const { return find_named(m_graphics, name); }
 
     // One quad per node reachable from the root, lower world z first. Nodes without a graphic,
-    // or whose graphic has no material, draw nothing; their children still draw.
+    // or whose graphic has no material, draw nothing; their children still draw. Every set
+    // draws through one list, so a steady frame takes nothing from the heap.
     void render(c_platform* platform) const
     {
         if (!m_p_root)
             return;
-        c_anim_node::draw_list list;
-        m_p_root->render(platform, m_base_transform, list);
-        for (const auto& entry : list) {
-            const c_anim_node::render_packet* packet = entry.second;
-            const c_anim_graphic* graphic = packet->m_p_graphic;
+        static c_anim_node::draw_list s_list;
+        s_list.clear();
+        m_p_root->render(platform, m_base_transform, s_list);
+        for (const c_anim_node::render_packet& packet : s_list) {
+            const c_anim_graphic* graphic = packet.m_p_graphic;
             if (!graphic || !graphic->m_p_material || !graphic->m_p_material->m_p_material)
                 continue;
             platform->bind_material(graphic->m_p_material->m_p_material);
             platform->set_vertex_buffer(&graphic->m_quad);
-            platform->draw(packet->m_transform, 4);
+            platform->draw(packet.m_transform, 4);
         }
     }
 

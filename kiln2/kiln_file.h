@@ -67,6 +67,8 @@ public:
 
     // Replaceable so that tests can fail a save between its write and its rename.
     static inline int (*m_rename)(const char* from, const char* to) = ::rename;
+    // Called with the path of every file opened for reading; tests count the reads through it.
+    static inline void (*m_p_open_probe)(const std::string& path) = nullptr;
 
     c_file() = default;
     c_file(const c_file&) = delete;
@@ -144,6 +146,8 @@ public:
     bool open_for_reading(const std::string& path, read_status& status)
     {
         close();
+        if (m_p_open_probe)
+            m_p_open_probe(path);
         const int fd = open_regular_file(path, status);
         if (fd < 0)
             return false;

@@ -30,7 +30,28 @@ public:
 
     bool matches(const std::string& name) const { return m_name == name; }
 
+    // The size from the file's headers, read once for every object that asks until the cache
+    // drops the texture. False, with the outputs unchanged, for a file c_bitmap::load refuses.
+    bool read_size(uint16_t& width, uint16_t& height)
+    {
+        if (!m_size_read) {
+            m_size_read = true;
+            m_size_known = read_bitmap_size(m_name, m_width, m_height);
+        }
+        if (m_size_known) {
+            width = m_width;
+            height = m_height;
+        }
+        return m_size_known;
+    }
+
     void load();
+
+private:
+    bool m_size_read = false;
+    bool m_size_known = false;
+    uint16_t m_width = 0;
+    uint16_t m_height = 0;
 };
 
 class c_material

@@ -47,8 +47,8 @@ struct built_set
         c_anim_node::draw_list list;
         set.m_p_root->render(nullptr, set.m_base_transform, list);
         std::string names;
-        for (const auto& entry : list)
-            names += entry.second->m_p_graphic->m_name;
+        for (const c_anim_node::render_packet& packet : list)
+            names += packet.m_p_graphic->m_name;
         return names;
     }
 };
@@ -181,15 +181,15 @@ TEST(anim_render, PacketsCarryWorldTransformsUnderTheBase)
     s.set.m_p_root->render(nullptr, s.set.m_base_transform, list);
     ASSERT_EQ(list.size(), 2u);
     auto it = list.begin();
-    EXPECT_FLOAT_EQ(it->first, 4.0f);
-    EXPECT_NEAR(it->second->m_transform.position.x, 100, 1e-4);
-    EXPECT_NEAR(it->second->m_transform.position.y, 210, 1e-4);
+    EXPECT_FLOAT_EQ(it->m_z, 4.0f);
+    EXPECT_NEAR(it->m_transform.position.x, 100, 1e-4);
+    EXPECT_NEAR(it->m_transform.position.y, 210, 1e-4);
     ++it;
-    EXPECT_FLOAT_EQ(it->first, 5.0f);
+    EXPECT_FLOAT_EQ(it->m_z, 5.0f);
     // The root's quarter turn makes the child's y run towards -x.
-    EXPECT_NEAR(it->second->m_transform.position.x, 95, 1e-4);
-    EXPECT_NEAR(it->second->m_transform.position.y, 210, 1e-4);
-    EXPECT_NEAR(it->second->m_transform.get_rotation(), M_PI / 2, 1e-6);
+    EXPECT_NEAR(it->m_transform.position.x, 95, 1e-4);
+    EXPECT_NEAR(it->m_transform.position.y, 210, 1e-4);
+    EXPECT_NEAR(it->m_transform.get_rotation(), M_PI / 2, 1e-6);
 }
 
 TEST(anim_render, NodesOffTheTreeOrWithoutAGraphicStillLetTheirChildrenDraw)
@@ -202,8 +202,8 @@ TEST(anim_render, NodesOffTheTreeOrWithoutAGraphicStillLetTheirChildrenDraw)
     s.set.m_p_root->render(nullptr, s.set.m_base_transform, list);
     ASSERT_EQ(list.size(), 3u);
     auto it = list.begin();
-    EXPECT_EQ((++it)->second->m_p_graphic, nullptr);
-    EXPECT_EQ((++it)->second->m_p_graphic, s.set.m_graphics[2]);
+    EXPECT_EQ((++it)->m_p_graphic, nullptr);
+    EXPECT_EQ((++it)->m_p_graphic, s.set.m_graphics[2]);
     // No window: drawing the set skips every quad, materials or not.
     c_platform platform;
     s.set.render(&platform);

@@ -376,8 +376,8 @@ TEST_F(anim_set_test, HostileDocumentsNeitherCrashNorHang)
         if (set.m_p_root)
             set.m_p_root->render(&platform, set.m_base_transform, list);
         EXPECT_EQ(list.size(), r.packets);
-        for (const auto& entry : list)
-            EXPECT_FALSE(std::isnan(entry.first));
+        for (const c_anim_node::render_packet& packet : list)
+            EXPECT_FALSE(std::isnan(packet.m_z));
         set.render(&platform);
     }
 }
@@ -399,6 +399,6 @@ TEST_F(anim_set_test, ADeepChainWalksWithoutRecursion)
     c_anim_node::draw_list list;
     set.m_p_root->render(&platform, set.m_base_transform, list);
     EXPECT_EQ(list.size(), std::size_t(depth));
-    EXPECT_FLOAT_EQ(list.begin()->second->m_transform.position.x, 1.0f);
-    EXPECT_FLOAT_EQ(list.rbegin()->second->m_transform.position.x, float(depth));
+    EXPECT_FLOAT_EQ(list.begin()->m_transform.position.x, 1.0f);
+    EXPECT_FLOAT_EQ(list.rbegin()->m_transform.position.x, float(depth));
 }

@@ -1,7 +1,8 @@
 // Editing in the level editor without a window: drags in every panel with its toggles, the view
 // drag and the zoom, connecting path nodes (nearest, ties, the distance limit), disconnecting and
-// removing them (self-connections and one-way paths of a loaded document included), removal
-// with shared level names, and the two timelines with their changes.
+// removing them (self-connections and one-way paths of a loaded document included), removing
+// camera areas that paths lead into, removal with shared level names, and the two timelines with
+// their changes.
 
 #include "test_level_editor_fixture.h"
 
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -324,6 +326,61 @@ TEST_F(level_editor, ARemovedNodeTakesTheOneWayPathsOfALoadedDocument)
     id(E::id_save);
     EXPECT_NE(read_file("saved.xml").find("<path_node name=\"a\">"), std::string::npos);
     EXPECT_EQ(read_file("saved.xml").find("<path "), std::string::npos);
+}
+
+// A path into another camera area holds that area. Removing the area computes those paths again
+// against the areas that remain: a character walking one next, the next compute and the save
+// find no deleted area (the sanitizers watch all three).
+TEST_F(level_editor, RemovingACameraAreaComputesThePathsIntoIt)
+{
+    open(E::panel_paths);
+    c_scene_path_node* s = add_node("s", -1000, 0);
+    c_scene_path_node* a = add_node("a", 0, 0);
+    c_scene_path_node* b = add_node("b", 2000, 1500);
+    c_scene_path_node* c = add_node("c", 4500, 0);
+    open(E::panel_cameras);
+    const auto area = [&](const char* name, float x) {
+        type(ed().camera_name_box, name);
+        id(E::id_camera_add);
+        ed().current_camera->position = vec3(x, 0, 0);
+        return ed().current_camera;
+    };
+    // Areas are found in list order: "far" covers b and c before the others do.
+    c_scene_camera_node* far = area("far", 5000);
+    c_scene_camera_node* home = area("home", 0);
+    c_scene_camera_node* beyond = area("beyond", 5200);
+    for (const auto& [from, to] : {std::pair{s, a}, {a, b}, {a, c}})
+        connect_path_nodes(from, to, scene().cameras, "", 0);
+    c_scene_path_node::path* into_b = scene().find_path("a", "b");
+    c_scene_path_node::path* into_c = scene().find_path("a", "c");
+    ASSERT_EQ(into_b->camera, far);
+    ASSERT_EQ(into_c->camera, far);
+
+    ed().current_camera = far;
+    id(E::id_camera_remove);
+    ASSERT_EQ(scene().cameras.size(), 2u);
+    EXPECT_EQ(ed().current_camera, home);
+    EXPECT_TRUE(ed().edited);
+    EXPECT_EQ(into_b->camera, nullptr) << "both ends now lie in home";
+    EXPECT_EQ(into_b->auto_path, 0);
+    EXPECT_EQ(into_c->camera, beyond);
+    EXPECT_EQ(scene().find_path("c", "a")->camera, home) << "a path that did not enter it stays";
+
+    write("anims/walker.xml", "<nodes><node parent_index=\"-1\"/></nodes><poses><pose name=\"default\"/></poses>");
+    c_scene_character walker(&platform, "anims/walker.xml", "", s, scene().find_path("s", "a"), 0, 400.0f, 100);
+    for (int i = 0; i < 20 && walker.path != into_c; ++i)
+        walker.move_along(vec2(1.0f, 0.0f), true, scene().cameras, scene().camera);
+    ASSERT_EQ(walker.path, into_c);
+    EXPECT_EQ(scene().camera.target, beyond->position);
+
+    for (c_scene_path_node* node : scene().path_nodes)
+        for (c_scene_path_node::path* p : node->paths)
+            p->compute(*node, scene().cameras);
+    EXPECT_EQ(into_b->camera, nullptr);
+    type(ed().file_name_box, "saved.xml");
+    id(E::id_save);
+    EXPECT_EQ(read_file("saved.xml").find("name=\"far\""), std::string::npos);
+    EXPECT_NE(read_file("saved.xml").find("name=\"beyond\""), std::string::npos);
 }
 
 TEST_F(level_editor, RemovedObjectsLeaveEveryLevelOfTheirName)

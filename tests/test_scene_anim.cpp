@@ -1,9 +1,12 @@
-// Scene animations: the graph clock's three states and the route clock's changes and placements.
+// Scene animations: the graph clock's three states, the route clock's changes and placements,
+// and many objects of one document.
 
 #include "test_scene_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 
 namespace
@@ -157,4 +160,59 @@ TEST_F(scene_anim, RouteChangesAndPlacements)
     a.play_anims(c_scene_anim::change_anims_node("idle", 5, "idle", 5));
     a.set_time(3001);
     EXPECT_EQ(graph_name(a), "land");
+}
+
+// A scene of 20 objects of one animation and 3 collectibles of its picture reads the document
+// once and the picture's headers once; every object still gets a set of its own.
+TEST_F(scene_anim, ObjectsOfOneDocumentShareItsReadingAndAnimateApart)
+{
+    write_bitmap("moth.bmp", 16, 8);
+    {
+        c_anim_set moth;
+        moth.m_materials.add(KILN_NEW c_anim_material)->m_texture_file_name = "moth.bmp";
+        moth.m_graphics.add(KILN_NEW c_anim_graphic);
+        moth.m_nodes.add(KILN_NEW c_anim_node);
+        c_anim_graph* fly = moth.m_graphs.add(KILN_NEW c_anim_graph);
+        fly->m_name = "fly";
+        c_anim_graph::graph_transform* track = fly->m_transforms.add(KILN_NEW c_anim_graph::graph_transform);
+        track->set_key(0, at(0, 0));
+        track->set_key(60000, at(60000, 0));
+        moth.link();
+        ASSERT_TRUE(moth.save(nullptr, "anims/moth.xml"));
+    }
+    std::string level = "<levels><level name=\"l\"/></levels><anims>";
+    for (int i = 0; i < 20; ++i)
+        level += "<anim anim_file_name=\"anims/moth.xml\" level_name=\"l\" anim_position=\"" + std::to_string(i * 3000) +
+                 "\"/>";
+    level += "</anims><collectibles>";
+    for (int i = 0; i < 3; ++i)
+        level += "<collectible texture_file_name=\"moth.bmp\" level_name=\"l\"/>";
+    write("level.xml", level + "</collectibles>");
+
+    static std::map<std::string, int> s_opens;
+    s_opens.clear();
+    c_file::m_p_open_probe = [](const std::string& path) { ++s_opens[path]; };
+    c_scene scene;
+    const bool loaded = scene.load(&platform, "level.xml");
+    c_file::m_p_open_probe = nullptr;
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(s_opens["anims/moth.xml"], 1);
+    EXPECT_EQ(s_opens["textures/moth.bmp"], 1);
+    ASSERT_EQ(scene.anims.size(), 20u);
+    for (const c_object_collectible* c : scene.collectibles)
+        EXPECT_EQ(c->half_width, 32.0f);
+
+    std::set<const c_anim_node*> nodes;
+    for (c_scene_anim* a : scene.anims) {
+        ASSERT_EQ(a->anim_set.m_nodes.size(), 1u);
+        EXPECT_EQ(a->anim_set.m_materials[0]->m_width, 16);
+        nodes.insert(a->anim_set.m_nodes[0]);
+        a->anim_speed = 100;
+        a->advance();
+        a->render(platform);
+    }
+    EXPECT_EQ(nodes.size(), 20u) << "a set of nodes for every object";
+    int i = 0;
+    for (const c_scene_anim* a : scene.anims)
+        EXPECT_NEAR(a->anim_set.m_nodes[0]->m_local.position.x, i++ * 3000 + 100, 0.5);
 }

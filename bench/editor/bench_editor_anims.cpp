@@ -5,7 +5,7 @@
 // for a chain of 10,000 nodes, each with a transform track; prints the CPU time per frame
 // against the goal of 2 ms for the creature, the time per node of both beyond the frame of an
 // empty document (alike when a frame grows linearly with the nodes), and the allocations a
-// steady frame makes: the mode and its overlay make none, the document's drawing two per node.
+// steady frame makes (aim: 0; the document's drawing reuses its render packets' storage).
 // Beside them, the world transforms of the chain computed once per node against a walk to the
 // top per node.
 #define KILN_DEBUG_HEAP_IMPLEMENTATION
@@ -232,9 +232,7 @@ int main(int argc, char** argv)
             if (entry.second.nodes)
                 std::printf("; %.2f us per node beyond the empty document's frame",
                             1000.0 * (ms - empty_ms) / static_cast<double>(entry.second.nodes));
-            std::printf("; %.1f allocations per frame (the document's drawing: a packet and a list entry per node, "
-                        "and its walk's stack)\n",
-                        entry.second.allocations_per_frame);
+            std::printf("; %.1f allocations per frame (aim: 0)\n", entry.second.allocations_per_frame);
         }
         const double once = reporter.get("bm_chain_world_transforms_once") / 1e6;
         const double walked = reporter.get("bm_chain_world_transforms_walked") / 1e6;

@@ -55,13 +55,15 @@ public:
     // A bitmap that cannot be opened gives a quad of no size.
     void set_up(c_platform* platform)
     {
+        c_material* material = platform ? platform->get_material(texture_file_name, false) : nullptr;
         uint16_t width = 0, height = 0;
-        if (!read_bitmap_size(texture_file_name, width, height))
-            width = height = 0;
+        if (material)
+            material->m_p_texture->read_size(width, height);
+        else
+            read_bitmap_size(texture_file_name, width, height);
         half_width = 2.0f * static_cast<float>(width);
         half_height = 2.0f * static_cast<float>(height);
-        quad.init(half_width, half_height, 0.0f, 1.0f, 0.0f, 1.0f,
-                  platform ? platform->get_material(texture_file_name, false) : nullptr);
+        quad.init(half_width, half_height, 0.0f, 1.0f, 0.0f, 1.0f, material);
         picked_material = platform ? platform->get_material(picked_file_name, false) : nullptr;
     }
 

@@ -76,6 +76,8 @@ public:
     {
         clear();
         {
+            // Objects that show one animation share its reading.
+            c_anim_documents animations;
             c_xml_serializer s(&document, c_xml_serializer::mode_read);
             serialize(platform, s, &document);
         }
@@ -260,6 +262,25 @@ public:
     bool remove_anim(c_scene_anim* anim) { return remove_object(anim, anims); }
     bool remove_graphic(c_scene_graphic* graphic) { return remove_object(graphic, graphics); }
     bool remove_particle(c_scene_particle* emitter) { return remove_object(emitter, particles); }
+
+    // Deletes the camera area. The paths that entered it are computed again against the areas
+    // that remain, from no camera, so none keeps a pointer to the deleted node.
+    bool remove_camera(c_scene_camera_node* camera)
+    {
+        for (auto it = cameras.begin(); it != cameras.end(); ++it)
+            if (*it == camera) {
+                cameras.release(it);
+                for (c_scene_path_node* node : path_nodes)
+                    for (c_scene_path_node::path* p : node->paths)
+                        if (p->camera == camera) {
+                            p->camera = nullptr;
+                            p->compute(*node, cameras);
+                        }
+                delete camera;
+                return true;
+            }
+        return false;
+    }
 
     // Every node drops its paths to the node, the node itself included.
     void remove_paths_to(const c_scene_path_node* node)

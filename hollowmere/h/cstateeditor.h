@@ -766,7 +766,10 @@ private:
             refresh_graphic_text();
             return true;
         case id_camera_remove:
-            edited = remove_selected(current_camera, scene.cameras) || edited;
+            if (current_camera && scene.remove_camera(current_camera)) {
+                current_camera = scene.cameras.empty() ? nullptr : scene.cameras.front();
+                edited = true;
+            }
             refresh_camera_text();
             return true;
         case id_level_remove:

@@ -359,6 +359,8 @@ private:
         if (!m_p_selected_pose)
             return;
         m_p_selected_pose->apply(m_p_data->anim_set.m_nodes);
+        // The read-out follows the pose whether or not keys are set from it.
+        show_depth();
         if (!m_p_selected_graph)
             return;
         for (const c_anim_pose::node_transform* entry : m_p_selected_pose->m_transforms) {

@@ -70,8 +70,5 @@ click_for() {
     wait_lines "$out" "^ui event $3\$" "$4"
 }
 
-# Waits up to ten seconds for a saved file to appear.
-wait_file() {
-    for _ in $(seq 1 100); do [ -f "$1" ] && return 0; sleep 0.1; done
-    return 1
-}
+# Waits for a saved file to appear.
+wait_file() { wait_until "$STEP_LIMIT" test -f "$1"; }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Chapter 1 from the title menu: its tile starts the chapter on "c1.xml"; a press on the grub at
-# the start of its way, dragged along its branch for 3 s, walks it; the home button opens the
+# the start of its way, dragged along its branch in 30 steps, walks it; the home button opens the
 # pause screen, whose home button goes back to the title menu. F10 then ends the game with status
 # 0, without an error or leak line, and the chapter is not counted as complete.
 #
-# A test build of the game prints every pointer event and state switch it dispatches and what
-# each level document it reads holds; each step waits until the game has seen it.
+# A test build of the game prints every pointer event and state switch it dispatches, what each
+# level document it reads holds and when a state runs past its loading frames; each step waits
+# until the game has seen it.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/trace_lib.bash"
 game="$BUILD/tests/game_trace/hollowmere_trace"
@@ -26,8 +27,6 @@ pause_home=(283 300)
 grub=(136 175)
 end_x=332
 
-click_settle_before=0.1 click_settle_after=0.3
-
 start_game
 
 # The tile starts the chapter on its level document, with its three markers, eleven collectibles
@@ -35,19 +34,15 @@ start_game
 click "${tile1[@]}"
 wait_lines "$out" '^switch 3$' 1
 wait_lines "$out" '^scene load c1.xml : levels 5 puzzles 3 collectibles 11 .* anims 3 ' 1
-sleep 2
+wait_ready 2
 kill -0 $pid 2>/dev/null || fail "the game ended in the chapter: $(cat "$out")"
 
-# The grub, pressed and dragged along its branch, the pointer a little ahead, for 3 s.
-xdotool mousemove --window "$win" "${grub[@]}"
-sleep 0.1
+# The grub, pressed and dragged along its branch in 30 steps, the pointer a little ahead.
+point "${grub[@]}"
 press
 for step in $(seq 1 30); do
-    x=$((grub[0] + 50 + (end_x - grub[0]) * step / 30))
-    xdotool mousemove --window "$win" "$x" "${grub[1]}"
-    sleep 0.1
+    drag $((grub[0] + 50 + (end_x - grub[0]) * step / 30)) "${grub[1]}"
 done
-wait_lines "$out" '^pointer 1$' 10
 release
 
 # Home, then the pause screen's home: back to the title menu.
@@ -55,7 +50,7 @@ click "${home[@]}"
 click "${pause_home[@]}"
 wait_lines "$out" '^switch 1$' 1
 wait_lines "$out" '^scene load c0.xml' 2
-sleep 1
+wait_ready 3
 kill -0 $pid 2>/dev/null || fail "the game ended after the chapter: $(cat "$out")"
 
 quit_game

@@ -6,8 +6,9 @@
 # the counts it had, plus the marker at (50, 0) in its first level; the menu runs on it and F10
 # ends it cleanly.
 #
-# A test build of the game prints every pointer event, key and state switch it dispatches and
-# what each level document it reads holds; each step waits until the game has seen it.
+# A test build of the game prints every pointer event, key and state switch it dispatches, what
+# each level document it reads holds and when it has acted on an event; each step waits until
+# the game has seen it.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/trace_lib.bash"
 game="$BUILD/tests/game_trace/hollowmere_trace"
@@ -18,7 +19,6 @@ cd "$work" || fail "no copy of the data folder"
 export XDG_DATA_HOME="$work/user"
 out="$work/out.txt"
 
-click_settle_before=0.1 click_settle_after=0.3
 erase() {
     for _ in $(seq 1 "$1"); do type_key BackSpace; done
 }
@@ -34,10 +34,9 @@ row() { echo $((300 - $1 * 293 / 1000)); }
 panel_x() { echo $((75 + (-896 + 256 * $1 + 768) * 293 / 1000)); }
 panel_y=19
 
-# The game started and still running 2 s on.
+# The game started, past its loading frames and still running.
 start_settled() {
     start_game
-    sleep 2
     kill -0 $pid 2>/dev/null || fail "the game ended by itself: $(cat "$out")"
 }
 
@@ -50,7 +49,7 @@ grep -q '^scene graphic e2e_marker' "$out" && fail "the marker is there before t
 # The menu's editor button.
 click 550 487
 wait_lines "$out" '^switch 2$' 1
-sleep 1
+wait_ready 2
 
 # File panel: "c0.xml" in place of "file.xml", then load.
 click $col_x "$(row 832)"
@@ -58,7 +57,6 @@ erase 8
 type_text c 0 period x m l
 click $col_x "$(row 576)"
 wait_lines "$out" '^scene load c0.xml ' 2
-sleep 1
 
 # Graphics panel: name, picture, add, move, then a drag 50 pixels to the right.
 click "$(panel_x 9)" $panel_y
@@ -70,23 +68,18 @@ erase 13
 type_text g l o w period b m p
 click $col_x "$(row 576)"
 click $col_x "$(row 64)"
-xdotool mousemove --window "$win" 600 400
-sleep 0.1
+point 600 400
 press
-xdotool mousemove --window "$win" 650 400
-wait_lines "$out" '^pointer 1$' 1
+drag 650 400
 release
-sleep 0.3
+wait_handled
 
 # File panel: save over "c0.xml".
 before=$(inode)
 click "$(panel_x 0)" $panel_y
 click $col_x "$(row 704)"
-for _ in $(seq 1 300); do
-    [ "$(inode)" != "$before" ] && break
-    sleep 0.1
-done
-[ "$(inode)" != "$before" ] || fail "the save did not replace c0.xml: $(cat "$out")"
+replaced() { [ "$(inode)" != "$before" ]; }
+wait_until "$STEP_LIMIT" replaced || fail "the save did not replace c0.xml: $(cat "$out")"
 grep -q 'name="e2e_marker"' c0.xml || fail "c0.xml has no marker"
 quit_game
 

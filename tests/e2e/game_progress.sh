@@ -2,7 +2,8 @@
 # The game starts with its loading screen and title, F10 ends it with status 0, and its progress
 # file in the user folder counts the runs: 2 after the first, 3 after the second.
 source "$(dirname "$0")/lib.bash"
-game="$BUILD/hollowmere/hollowmere"
+# The game with a trace: it prints "ready" once past its loading frames.
+game="$BUILD/tests/game_trace/hollowmere_trace"
 data="$BUILD/data/hollowmere"
 cd "$data" || fail "no data folder"
 export XDG_DATA_HOME=$(mktemp -d)
@@ -15,7 +16,7 @@ run_once() {
     local pid=$PROGRAM_PID
     local win
     win=$(wait_window $pid Project) || fail "no window"
-    sleep 1.5
+    wait_lines "$out" '^ready$' 1
     kill -0 $pid 2>/dev/null || fail "the game ended by itself: $(cat "$out")"
     xdotool key --window "$win" F10
     wait_exit $pid || fail "F10 did not end the game"

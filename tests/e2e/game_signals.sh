@@ -2,7 +2,8 @@
 # SIGTERM (kill) and SIGINT (Ctrl+C in a terminal) each end the game as closing its window does:
 # status 0, and the progress file saved.
 source "$(dirname "$0")/lib.bash"
-game="$BUILD/hollowmere/hollowmere"
+# The game with a trace: it prints "ready" once past its loading frames.
+game="$BUILD/tests/game_trace/hollowmere_trace"
 data="$BUILD/data/hollowmere"
 cd "$data" || fail "no data folder"
 # With job control on, the game does not start with SIGINT ignored, as a background job of a
@@ -16,7 +17,7 @@ for signal in TERM INT; do
     start_program "$game" >"$out" 2>&1
     pid=$PROGRAM_PID
     wait_window $pid Project >/dev/null || fail "SIG$signal: no window"
-    sleep 1.5
+    wait_lines "$out" '^ready$' 1
     kill -0 $pid 2>/dev/null || fail "SIG$signal: the game ended by itself: $(cat "$out")"
     kill -s $signal $pid
     wait_exit $pid || fail "SIG$signal did not end the game"

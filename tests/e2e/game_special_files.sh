@@ -3,16 +3,7 @@
 # a sound: the game starts all the same, prints the read-error line naming the file, and F10
 # ends it with status 0. (A FIFO would otherwise block the game in open, F10 unheard.)
 source "$(dirname "$0")/lib.bash"
-game="$BUILD/hollowmere/hollowmere"
-data="$BUILD/data/hollowmere"
-[ -d "$data" ] || fail "no data folder"
-
-# A working folder of links to the game's data, so the real files stay as they are.
-work=$(mktemp -d)
-cp -rs "$data/." "$work/"
-export XDG_DATA_HOME=$(mktemp -d)
-mkdir -p "$XDG_DATA_HOME/Thistlewick"
-at_exit 'rm -rf "$work" "$XDG_DATA_HOME"'
+use_linked_game_data
 
 make_special() {
     local kind=$1 path=$2
@@ -33,7 +24,8 @@ run_with() {
     start_program "$game" >"$out" 2>&1
     local pid=$PROGRAM_PID win
     win=$(wait_window $pid Project) || fail "$kind as $path: no window: $(cat "$out")"
-    sleep 1.5
+    # The game prints its lines as it goes, so the line is there while it still runs.
+    wait_until "$STEP_LIMIT" grep -qxF "$line" "$out"
     kill -0 $pid 2>/dev/null || fail "$kind as $path: the game ended by itself: $(cat "$out")"
     xdotool key --window "$win" F10
     wait_exit $pid || fail "$kind as $path: F10 did not end the game"

@@ -4,6 +4,22 @@ set -u
 BUILD=$(cd "$1" && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Every step waits on what the program shows (its window, its output, its files, its exit),
+# never for a fixed time, and gives up after this many seconds: far beyond any step on an idle
+# machine, so that one five times slower, busy with other work, still meets every limit.
+STEP_LIMIT=${KILN_E2E_STEP_LIMIT:-120}
+
+# Runs the command every 0.1 s until it succeeds; false when it has not within LIMIT seconds.
+wait_until() {
+    local limit=$1
+    shift
+    local end=$((SECONDS + limit))
+    until "$@"; do
+        [ "$SECONDS" -ge "$end" ] && return 1
+        sleep 0.1
+    done
+}
+
 # Every script gets a display of its own: windows of tests running beside it would otherwise
 # stack over its window and take its pointer events. The server picks a free display number.
 # Servers starting and stopping at the same moment can pull a display's lock and socket from
@@ -24,10 +40,7 @@ start_own_display() {
     display_lock
     Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$number_file" 2>/dev/null 9>&- &
     OWN_XVFB_PID=$!
-    for _ in $(seq 1 100); do
-        [ -s "$number_file" ] && break
-        sleep 0.1
-    done
+    wait_until "$STEP_LIMIT" test -s "$number_file"
     display_unlock
     [ -s "$number_file" ] || fail "Xvfb did not start"
     export DISPLAY=":$(head -n 1 "$number_file")"
@@ -52,6 +65,19 @@ finish() {
 trap finish EXIT
 start_own_display
 
+# The shipping game in `game` and, in `work`, a working folder of links to its data, so the real
+# files stay as they are; a fresh user folder of its own. Both go when the script ends.
+use_linked_game_data() {
+    game="$BUILD/hollowmere/hollowmere"
+    data="$BUILD/data/hollowmere"
+    [ -d "$data" ] || fail "no data folder"
+    work=$(mktemp -d)
+    cp -rs "$data/." "$work/"
+    export XDG_DATA_HOME=$(mktemp -d)
+    mkdir -p "$XDG_DATA_HOME/Thistlewick"
+    at_exit 'rm -rf "$work" "$XDG_DATA_HOME"'
+}
+
 # Starts a program in the background with what the sanitizer build preloads for it; its pid is
 # left in PROGRAM_PID.
 start_program() {
@@ -59,41 +85,33 @@ start_program() {
     PROGRAM_PID=$!
 }
 
-# Waits up to 60 s for a window of this process with this exact title; prints its id. A
-# program under the sanitizers starting beside a full parallel test run can take a while.
+# Waits for a window of this process with this exact title; prints its id.
+window_of() {
+    xdotool search --all --onlyvisible --pid "$1" --name "^${2}\$" 2>/dev/null | head -n 1 | grep .
+}
 wait_window() {
-    local pid=$1 title=$2 id=""
-    for _ in $(seq 1 600); do
-        id=$(xdotool search --all --onlyvisible --pid "$pid" --name "^${title}\$" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
+    wait_until "$STEP_LIMIT" window_of "$1" "$2" >/dev/null || return 1
+    window_of "$1" "$2"
 }
 
-# Waits up to 20 s for a child process to end; leaves its status in EXIT_STATUS.
+# Waits for a child process to end (killing it when it does not); leaves its status in
+# EXIT_STATUS.
+has_ended() { ! kill -0 "$1" 2>/dev/null; }
 wait_exit() {
     local pid=$1
-    for _ in $(seq 1 200); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            wait "$pid"
-            EXIT_STATUS=$?
-            # Reaped: its number may soon belong to another process.
-            [ "$pid" = "${PROGRAM_PID:-}" ] && PROGRAM_PID=""
-            return 0
-        fi
-        sleep 0.1
-    done
-    kill "$pid" 2>/dev/null
-    return 1
+    if ! wait_until "$STEP_LIMIT" has_ended "$pid"; then
+        kill "$pid" 2>/dev/null
+        return 1
+    fi
+    wait "$pid"
+    EXIT_STATUS=$?
+    # Reaped: its number may soon belong to another process.
+    [ "$pid" = "${PROGRAM_PID:-}" ] && PROGRAM_PID=""
+    return 0
 }
 
-# Waits up to 30 s until FILE holds at least COUNT lines matching the pattern.
+# Waits until FILE holds at least COUNT lines matching the pattern.
+holds_lines() { [ "$(grep -c -- "$2" "$1")" -ge "$3" ]; }
 wait_lines() {
-    local file=$1 pattern=$2 count=$3
-    for _ in $(seq 1 300); do
-        [ "$(grep -c -- "$pattern" "$file")" -ge "$count" ] && return 0
-        sleep 0.1
-    done
-    fail "waited for $count lines of '$pattern' in $file"
+    wait_until "$STEP_LIMIT" holds_lines "$1" "$2" "$3" || fail "waited for $3 lines of '$2' in $1"
 }

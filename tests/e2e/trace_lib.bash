@@ -5,10 +5,23 @@
 # and `win`, its window (start_game sets it for the game).
 
 presses=0 releases=0 drags=0 keys=0
-# The game's clicks move first and let the pointer settle, and give the ids a click queues the
-# updates that follow; the UI demo's need neither.
-click_settle_before=0
-click_settle_after=0
+# The game also prints "handled N" once the update after its Nth pointer event or key has run,
+# so a click on a control can wait until the game has acted on it; the UI demo prints no such
+# line and its clicks need no wait.
+wait_for_handling=0
+
+inputs() { echo $((presses + releases + drags + keys)); }
+
+# The last "handled N" line names at least COUNT events.
+handled_at_least() {
+    local last
+    last=$(grep '^handled ' "$out" | tail -n 1)
+    [ -n "$last" ] && [ "${last#handled }" -ge "$1" ]
+}
+wait_handled() {
+    [ "$wait_for_handling" = 1 ] || return 0
+    wait_until "$STEP_LIMIT" handled_at_least "$(inputs)" || fail "the game did not act on event $(inputs): $(tail -n 5 "$out")"
+}
 
 press() {
     xdotool mousedown 1
@@ -20,28 +33,41 @@ release() {
     releases=$((releases + 1))
     wait_lines "$out" '^pointer 2$' $releases
 }
+# The pointer to a window pixel, once the display has moved it there.
+point() { xdotool mousemove --sync --window "$win" "$1" "$2"; }
+# A drag to a window pixel while the button is held; the game sees it as one drag event.
+drag() {
+    point "$1" "$2"
+    drags=$((drags + 1))
+    wait_lines "$out" '^pointer 1$' $drags
+}
 click() {
-    xdotool mousemove --window "$win" "$1" "$2"
-    sleep "$click_settle_before"
+    point "$1" "$2"
     press
     release
-    sleep "$click_settle_after"
+    wait_handled
 }
 type_key() {
     xdotool key --window "$win" "$1"
     keys=$((keys + 1))
     wait_lines "$out" '^key ' $keys
+    wait_handled
 }
 
-# Starts the game, `game`, on a fresh output and waits until it has read the title scene; its
-# pid is left in `pid`, its window in `win`.
+# Waits until the game has run COUNT states past their loading frames, its start included.
+wait_ready() { wait_lines "$out" '^ready$' "$1"; }
+
+# Starts the game, `game`, on a fresh output and waits until its title menu runs past its
+# loading frames; its pid is left in `pid`, its window in `win`.
 start_game() {
     : >"$out"
     presses=0 releases=0 drags=0 keys=0
+    wait_for_handling=1
     start_program "$game" >"$out" 2>&1
     pid=$PROGRAM_PID
     win=$(wait_window $pid Project) || fail "no window"
     wait_lines "$out" '^scene load c0.xml ' 1
+    wait_ready 1
 }
 
 # F10 ends the game with status 0, without a leak or an error line.

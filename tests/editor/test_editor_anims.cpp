@@ -352,6 +352,26 @@ TEST_F(anims_mode, LoadPoseKeysEveryNodeOfThePoseAtTheCurrentTime)
     EXPECT_EQ(walk->find_transform_track(m_p_head)->m_values.count(100), 1u);
 }
 
+// With no animation selected nothing refreshes the key marks, which used to be what refreshed
+// the depth read-out: it kept the node's depth from before the pose.
+TEST_F(anims_mode, LoadPoseWithoutAnAnimationShowsTheSelectedNodesNewDepth)
+{
+    c_anim_pose* dive = document().m_poses.add(KILN_NEW c_anim_pose);
+    m_p_body->m_local.position.z = -0.3f;
+    dive->capture(document().m_nodes);
+    m_p_body->m_local.position.z = 0.5f;
+    send(c_state_editor::id_anims);
+    c_edit_state_anims& m = mode();
+    ASSERT_EQ(m.m_p_selected_graph, nullptr);
+    m.m_p_selected_node = m_p_body;
+    m.show_depth();
+    ASSERT_EQ(m.m_p_depth_text->m_text.m_text, "50");
+
+    send(edit_id_load);
+    EXPECT_EQ(m_p_body->m_local.position.z, -0.3f);
+    EXPECT_EQ(m.m_p_depth_text->m_text.m_text, "-30");
+}
+
 TEST_F(anims_mode, SteppingAnimationsEvaluatesNothingAndPlaybackLoops)
 {
     c_edit_state_anims& m = mode();
