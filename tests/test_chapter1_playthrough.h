@@ -8,6 +8,7 @@
 // pass five ticks a frame, so a window draws fewer frames for the same game.
 
 #include "h/cstategame1.h"
+#include "h/cstategame2.h"
 #include "h/cstatemenu.h"
 
 #include "game_driver.h"
@@ -156,13 +157,12 @@ protected:
         c_state_menu* menu = driver.state<c_state_menu>();
         ASSERT_NE(menu, nullptr);
 
-        // Chapter 2's tile is open: a press asks for it (not in the game yet: the menu stays
-        // and the progress file is written).
+        // Chapter 2's tile is open: a press starts it and writes the progress file.
         std::filesystem::remove(user_path("data.xml"));
         driver.tap_ui(vec3(-300, -100, 0));
         driver.frames(2);
         EXPECT_TRUE(user_file_exists("data.xml"));
-        EXPECT_EQ(driver.state<c_state_menu>(), menu);
+        EXPECT_NE(driver.state<c_state_game_2>(), nullptr);
         driver.stop();
     }
 
