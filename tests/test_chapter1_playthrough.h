@@ -11,6 +11,7 @@
 #include "h/cstategame2.h"
 #include "h/cstatemenu.h"
 
+#include "chapter_play.h"
 #include "game_driver.h"
 #include "test_chapter1_fixture.h"
 #include "test_game_fakes.h"
@@ -164,18 +165,6 @@ protected:
         EXPECT_TRUE(user_file_exists("data.xml"));
         EXPECT_NE(driver.state<c_state_game_2>(), nullptr);
         driver.stop();
-    }
-
-    // Once the icon of the set rests in the bar, a tap on it picks the set up.
-    static void pick_set(c_game_driver& driver, c_state_game_1* chapter, uint16_t set)
-    {
-        c_ui_puzzle* icon = chapter->puzzles.at(set);
-        ASSERT_EQ(icon->remaining, 0);
-        ASSERT_TRUE(driver.run_until(
-            [&] { return icon->expand == 0 && std::fabs(icon->offset.x - icon->target.x) < 1.0f; }, 400, 2));
-        driver.tap_ui(icon->centre());
-        ASSERT_EQ(chapter->set_dragging, 1);
-        ASSERT_EQ(chapter->dragged_set, set);
     }
 
     // The scramble's swaps undone from the last: a press on one place, a release on the other.
