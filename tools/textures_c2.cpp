@@ -267,13 +267,14 @@ void draw_glow_icon(cairo_t* cr)
 void make_chapter_2_textures(const c_data_folder& folder)
 {
     make_jelly(folder);
+    // A collectible is drawn four world units a pixel: these are 200 to 500 units across.
     for (const char* leg : {"c2/p0/leg1ab.bmp", "c2/p0/leg2abc.bmp", "c2/p0/leg3.bmp"})
-        save_picture(folder, leg, 32, 64, [](cairo_t* cr) { draw_leg(cr, 32, 64); });
-    save_picture(folder, "c2/p1/dew.bmp", 40, 40, [](cairo_t* cr) { draw_dew(cr, 40); });
-    save_picture(folder, "c2/p2/berries.bmp", 48, 48, [](cairo_t* cr) { draw_berries(cr, 48); });
-    save_picture(folder, "c2/p3/tube1.bmp", 24, 56, [](cairo_t* cr) { draw_tube(cr, 24, 56, 1.0); });
-    save_picture(folder, "c2/p3/tube2.bmp", 24, 56, [](cairo_t* cr) { draw_tube(cr, 24, 56, 0.8); });
-    save_picture(folder, "c2/p5/spore.bmp", 40, 40, [](cairo_t* cr) { draw_spore(cr, 40); });
+        save_picture(folder, leg, 64, 128, [](cairo_t* cr) { draw_leg(cr, 64, 128); });
+    save_picture(folder, "c2/p1/dew.bmp", 72, 72, [](cairo_t* cr) { draw_dew(cr, 72); });
+    save_picture(folder, "c2/p2/berries.bmp", 80, 80, [](cairo_t* cr) { draw_berries(cr, 80); });
+    save_picture(folder, "c2/p3/tube1.bmp", 48, 112, [](cairo_t* cr) { draw_tube(cr, 48, 112, 1.0); });
+    save_picture(folder, "c2/p3/tube2.bmp", 48, 112, [](cairo_t* cr) { draw_tube(cr, 48, 112, 0.8); });
+    save_picture(folder, "c2/p5/spore.bmp", 72, 72, [](cairo_t* cr) { draw_spore(cr, 72); });
 
     make_icon(folder, "textures/c2/p0/icon.bmp", draw_cricket_icon);
     make_icon(folder, "textures/c2/p1/icon.bmp", draw_glowworm_icon);
