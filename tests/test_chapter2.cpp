@@ -12,48 +12,9 @@
 
 namespace
 {
-class chapter2 : public game_folders
+class chapter2 : public chapter_state_fixture<c_state_game_2>
 {
 protected:
-    c_platform platform; // never started
-    i_platform_state_machine machine;
-    c_recording_sound_engine engine;
-    c_application_data data;
-    c_ptr_holder<c_state_game_2> holder;
-    c_state_game_2* chapter = nullptr;
-
-    void SetUp() override
-    {
-        game_folders::SetUp();
-        chapter1::link_game_data(false);
-        platform.set_screen_size(machine, 800, 600, platform);
-        platform.m_p_sound_engine = &engine;
-        data.build_sound_table();
-        data.persistent.set_report_hosts("", "", 80);
-    }
-
-    void TearDown() override
-    {
-        holder.reset(nullptr);
-        data.stop_sounds(platform);
-        game_folders::TearDown();
-    }
-
-    void enter()
-    {
-        holder.reset(nullptr);
-        chapter = KILN_NEW c_state_game_2();
-        holder.reset(chapter);
-        chapter->enter(platform, data);
-        chapter->resize(platform, data);
-    }
-
-    void ticks(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            chapter->update(platform, data);
-    }
-
     c_scene_path_node* node(const char* name) const { return chapter->scene.find_path_node(name); }
 
     // The aphid stood on the path from one node to another, t of the way.
