@@ -134,9 +134,23 @@ void print_chapter2_figures()
         run.between();
         run.frame();
     });
+    // The engine's animation drawing takes heap blocks for every node it draws; without the
+    // animations what is left is the chapter's own.
+    c_scene_level* aphid_level = run.chapter.scene.find_level(run.chapter.aphid->level_name);
+    aphid_level->characters.clear();
+    for (c_scene_anim* anim : run.chapter.scene.anims)
+        anim->visible = 0;
+    const double scene_hidden = kiln_bench::allocations_per_call(1000, [&] {
+        run.between();
+        run.frame();
+    });
+    aphid_level->characters.push_back(run.chapter.aphid);
+    for (c_scene_anim* anim : run.chapter.scene.anims)
+        anim->visible = 1;
     std::printf("chapter 2 frame with the aphid walking, pollen, both lights, the cricket glow and two draining drops%s: "
-                "median %.1f microseconds over 1000 frames (aim: at most 2000), %.2f allocations a frame (aim: 0)\n",
-                g_windowed ? " at 800x600" : " (no display: nothing drawn)", scene, scene_allocations);
+                "median %.1f microseconds over 1000 frames (aim: at most 2000); allocations a frame (aim: 0): %.2f with "
+                "the aphid, the cricket, the weevil and the catcher drawn, %.2f with them hidden\n",
+                g_windowed ? " at 800x600" : " (no display: nothing drawn)", scene, scene_allocations, scene_hidden);
 
     c_game_puzzle_c2_p1& chimes = run.chapter.chime_puzzle;
     c_game_puzzle_c2_p3& tiles = run.chapter.tile_puzzle;
@@ -144,14 +158,16 @@ void print_chapter2_figures()
     const auto tile_frame = [&] { puzzle_frame(run.platform, run.data, tiles); };
     const double chime_us = kiln_bench::median_time<std::micro>(1000, [] {}, chime_frame, finish_drawing);
     const double chime_allocations = kiln_bench::allocations_per_call(1000, chime_frame);
+    chimes.glow_anim->visible = 0;
+    const double chime_hidden = kiln_bench::allocations_per_call(1000, chime_frame);
     // A tile swinging to its new angle the whole time.
     const double tile_us = kiln_bench::median_time<std::micro>(
         1000, [&] { tiles.nodes[7]->target_angle += 0.01f; }, tile_frame, finish_drawing);
     const double tile_allocations = kiln_bench::allocations_per_call(1000, tile_frame);
-    std::printf("chime puzzle frame (playing its rounds): median %.1f microseconds, %.2f allocations a frame; tile "
-                "puzzle frame (a tile swinging): median %.1f microseconds, %.2f allocations a frame (aims: at most 2000, "
-                "0)\n",
-                chime_us, chime_allocations, tile_us, tile_allocations);
+    std::printf("chime puzzle frame (playing its rounds): median %.1f microseconds, %.2f allocations a frame with the "
+                "big glow-worm drawn, %.2f without; tile puzzle frame (a tile swinging): median %.1f microseconds, %.2f "
+                "allocations a frame (aims: at most 2000, 0)\n",
+                chime_us, chime_allocations, chime_hidden, tile_us, tile_allocations);
 }
 }
 
