@@ -59,15 +59,17 @@ inline void write_changed_level(const std::function<void(c_scene&)>& edit)
 }
 }
 
-class chapter1_fixture : public game_folders
+// A chapter on the generated game data, as its tests see it: entered on a platform without a
+// window at 800 by 600, with the recording sound engine and the game's sound table.
+template <typename Chapter> class chapter_state_fixture : public game_folders
 {
 protected:
     c_platform platform; // never started
     i_platform_state_machine machine;
     c_recording_sound_engine engine;
     c_application_data data;
-    c_ptr_holder<c_state_game_1> holder;
-    c_state_game_1* chapter = nullptr;
+    c_ptr_holder<Chapter> holder;
+    Chapter* chapter = nullptr;
 
     void SetUp() override
     {
@@ -90,7 +92,7 @@ protected:
     void enter()
     {
         holder.reset(nullptr);
-        chapter = KILN_NEW c_state_game_1();
+        chapter = KILN_NEW Chapter();
         holder.reset(chapter);
         chapter->enter(platform, data);
         chapter->resize(platform, data);
@@ -102,7 +104,11 @@ protected:
         for (int i = 0; i < n; ++i)
             chapter->update(platform, data);
     }
+};
 
+class chapter1_fixture : public chapter_state_fixture<c_state_game_1>
+{
+protected:
     // Updates until done() holds, at most max; the number of updates it took, or -1.
     int ticks_until(const std::function<bool()>& done, int max)
     {

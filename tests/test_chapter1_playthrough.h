@@ -8,8 +8,10 @@
 // pass five ticks a frame, so a window draws fewer frames for the same game.
 
 #include "h/cstategame1.h"
+#include "h/cstategame2.h"
 #include "h/cstatemenu.h"
 
+#include "chapter_play.h"
 #include "game_driver.h"
 #include "test_chapter1_fixture.h"
 #include "test_game_fakes.h"
@@ -156,26 +158,13 @@ protected:
         c_state_menu* menu = driver.state<c_state_menu>();
         ASSERT_NE(menu, nullptr);
 
-        // Chapter 2's tile is open: a press asks for it (not in the game yet: the menu stays
-        // and the progress file is written).
+        // Chapter 2's tile is open: a press starts it and writes the progress file.
         std::filesystem::remove(user_path("data.xml"));
         driver.tap_ui(vec3(-300, -100, 0));
         driver.frames(2);
         EXPECT_TRUE(user_file_exists("data.xml"));
-        EXPECT_EQ(driver.state<c_state_menu>(), menu);
+        EXPECT_NE(driver.state<c_state_game_2>(), nullptr);
         driver.stop();
-    }
-
-    // Once the icon of the set rests in the bar, a tap on it picks the set up.
-    static void pick_set(c_game_driver& driver, c_state_game_1* chapter, uint16_t set)
-    {
-        c_ui_puzzle* icon = chapter->puzzles.at(set);
-        ASSERT_EQ(icon->remaining, 0);
-        ASSERT_TRUE(driver.run_until(
-            [&] { return icon->expand == 0 && std::fabs(icon->offset.x - icon->target.x) < 1.0f; }, 400, 2));
-        driver.tap_ui(icon->centre());
-        ASSERT_EQ(chapter->set_dragging, 1);
-        ASSERT_EQ(chapter->dragged_set, set);
     }
 
     // The scramble's swaps undone from the last: a press on one place, a release on the other.

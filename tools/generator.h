@@ -44,6 +44,18 @@ void make_cocoon_animations(const c_data_folder& folder);
 void make_chapter_1_scene(const c_data_folder& folder);
 // scene_c1p2.cpp: the seed wheel's level document, its picture and the five seeds.
 void make_seed_wheel_scene(const c_data_folder& folder);
+// scene_c2p1.cpp, scene_c2p3.cpp: the second chapter's glow-worm chimes and picture tiles, with
+// their pictures and the big glow-worm's animation.
+void make_chime_scene(const c_data_folder& folder);
+// textures_c2.cpp, anims_aphid.cpp, anims_weevil.cpp, anims_catcher.cpp, anims_cricket.cpp,
+// scene_c2.cpp: the second chapter's pictures, creatures and level document.
+void make_chapter_2_textures(const c_data_folder& folder);
+void make_aphid_animation(const c_data_folder& folder);
+void make_weevil_animation(const c_data_folder& folder);
+void make_catcher_animation(const c_data_folder& folder);
+void make_cricket_animations(const c_data_folder& folder);
+void make_chapter_2_scene(const c_data_folder& folder);
+void make_tile_scene(const c_data_folder& folder);
 void make_menu_textures(const c_data_folder& folder);
 // sounds.cpp: the game's music loops, effects and chimes.
 void make_game_sounds(const c_data_folder& folder);

@@ -42,6 +42,14 @@ int main(int argc, char** argv)
         make_cocoon_animations(game);
         make_chapter_1_scene(game);
         make_seed_wheel_scene(game);
+        make_chapter_2_textures(game);
+        make_aphid_animation(game);
+        make_weevil_animation(game);
+        make_catcher_animation(game);
+        make_cricket_animations(game);
+        make_chapter_2_scene(game);
+        make_chime_scene(game);
+        make_tile_scene(game);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kiln_data_generator: %s\n", e.what());
         return 1;

@@ -14,6 +14,7 @@
 
 #include "h/canimatedvalue.h"
 #include "h/capplicationdata.h"
+#include "h/cchapterlights.h"
 #include "h/cgameevent.h"
 #include "h/cgamehint.h"
 #include "h/cgamepuzzlec1p2.h"
@@ -140,18 +141,15 @@ public:
         scene.set_camera("default");
 
         if (c_scene_level* level = scene.find_level("focus_1")) {
-            light0 = add_graphic(platform, *level, "light0", "c1/light0.bmp", 5000.0f);
-            light0->quad.m_quad.set_colour(rgba(255, 255, 255, 32));
-            thread = add_graphic(platform, *level, "thread", "c1/thread.bmp", 8.0f);
-            thread_head = add_graphic(platform, *level, "thread_head", "c1/thread_head.bmp", 8.0f);
+            light0 = add_light_wash(platform, scene, *level, "light0");
+            thread = add_scene_graphic(platform, scene, *level, "thread", "c1/thread.bmp", 8.0f);
+            thread_head = add_scene_graphic(platform, scene, *level, "thread_head", "c1/thread_head.bmp", 8.0f);
             thread->quad.m_quad.set_alpha(0);
             thread_head->quad.m_quad.set_alpha(0);
         }
         if (c_scene_level* level = scene.find_level("focus_3")) {
-            light1 = add_graphic(platform, *level, "light1", "c1/light0.bmp", 5000.0f);
-            light1->quad.m_quad.set_colour(rgba(255, 255, 255, 32));
-            pollen = scene.particles.add(KILN_NEW c_scene_particle(&platform, "c1/pollen.bmp", level->name));
-            level->particles.push_back(pollen);
+            light1 = add_light_wash(platform, scene, *level, "light1");
+            pollen = add_pollen(platform, scene, *level);
         }
 
         c_scene_level* grub_level = scene.find_level("focus_0");
@@ -163,8 +161,8 @@ public:
             scene.character.reset(character);
             grub_level->characters.push_back(character);
             c_material* dot = platform.get_material("particle1.bmp", false);
-            path_particle_emitter = add_emitter(*grub_level, dot, rgba(0, 255, 96, 255));
-            sparkles = add_emitter(*grub_level, dot, rgba(255, 255, 255, 255));
+            path_particle_emitter = add_scene_emitter(scene, *grub_level, dot, rgba(0, 255, 96, 255));
+            sparkles = add_scene_emitter(scene, *grub_level, dot, rgba(255, 255, 255, 255));
         }
 
         hover = scene.find_anim("anims/1hover.xml");
@@ -274,14 +272,8 @@ public:
         c_state_game::update(platform, data);
 
         // 8. The lights flicker.
-        if (light0) {
-            light0_flicker.step();
-            light0->quad.m_quad.set_colour(rgba(255, 255, 255, light0_flicker.byte_value()));
-        }
-        if (light1) {
-            light1_flicker.step();
-            light1->quad.m_quad.set_colour(rgba(160, 180, 255, light1_flicker.byte_value()));
-        }
+        flicker(light0, light0_flicker, 255, 255, 255);
+        flicker(light1, light1_flicker, 160, 180, 255);
 
         // 9. 600 ticks after marker 2, unless a seed pod has already come in, a hand points at
         // one in view. The count stops there, so the hand comes once.
@@ -443,24 +435,6 @@ private:
         auto_hint_off = 0;
         fly_sound_on = 0;
         unplayable = 0;
-    }
-
-    // A sprite of the scene at the origin, in the scene's list and its level's.
-    c_scene_graphic* add_graphic(c_platform& platform, c_scene_level& level, const std::string& name,
-                                 const std::string& texture, float half_size)
-    {
-        c_scene_graphic* g = scene.graphics.add(
-            KILN_NEW c_scene_graphic(&platform, 0.0f, 0.0f, half_size, half_size, name, texture, level.name));
-        level.graphics.push_back(g);
-        return g;
-    }
-
-    c_scene_particle_dampen_and_fade* add_emitter(c_scene_level& level, c_material* material, const rgba& colour)
-    {
-        auto* emitter = KILN_NEW c_scene_particle_dampen_and_fade(material, level.name, colour);
-        scene.particles.add(emitter);
-        level.particles.push_back(emitter);
-        return emitter;
     }
 
     // What the script uses without asking: the three markers, the three animations and, when
