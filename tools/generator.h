@@ -45,6 +45,18 @@ void make_chapter_1_scene(const c_data_folder& folder);
 // scene_c1p2.cpp: the seed wheel's level document, its picture and the five seeds.
 void make_seed_wheel_scene(const c_data_folder& folder);
 void make_menu_textures(const c_data_folder& folder);
+// textures_c3.cpp: the third chapter's collectibles, petal, and its puzzle icons and hints.
+void make_chapter_3_textures(const c_data_folder& folder);
+// anims_cricket.cpp, anims_pod.cpp, anims_balance.cpp, anims_bee.cpp: the third chapter's
+// cricket, seed pods, balance and bee, with their textures.
+void make_cricket_animation(const c_data_folder& folder);
+void make_pod_animations(const c_data_folder& folder);
+void make_balance_animation(const c_data_folder& folder);
+void make_bee_animations(const c_data_folder& folder);
+// scene_c3.cpp: the third chapter's level document, its layers' tile files and pictures.
+void make_chapter_3_scene(const c_data_folder& folder);
+// scene_c3p2.cpp: the pairs puzzle's level document, its picture, the leaf and the beetles.
+void make_pairs_scene(const c_data_folder& folder);
 // sounds.cpp: the game's music loops, effects and chimes.
 void make_game_sounds(const c_data_folder& folder);
 // font.cpp: the bitmap font's page and description.

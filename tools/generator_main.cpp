@@ -42,6 +42,13 @@ int main(int argc, char** argv)
         make_cocoon_animations(game);
         make_chapter_1_scene(game);
         make_seed_wheel_scene(game);
+        make_chapter_3_textures(game);
+        make_cricket_animation(game);
+        make_pod_animations(game);
+        make_balance_animation(game);
+        make_bee_animations(game);
+        make_chapter_3_scene(game);
+        make_pairs_scene(game);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kiln_data_generator: %s\n", e.what());
         return 1;
