@@ -83,8 +83,8 @@ protected:
             pick(file);
 
         // On to pod B: the dragonfly keeps the cricket at "ak".
-        walk_right(driver, chapter, [&] { return cricket->get_position().x >= -1.0f; }, 400);
-        driver.frames(60, 2);
+        walk_right(driver, chapter, [&] { return cricket->get_position().x >= -1.0f; }, 160);
+        driver.frames(12, fast);
         EXPECT_NEAR(cricket->get_position().x, 0.0f, 1.0f);
         chirp(driver, chapter);
         pick("c3/p3/leg3a.bmp");
@@ -99,8 +99,8 @@ protected:
         drop_set(driver, chapter, 1);
         EXPECT_EQ(chapter->dragonfly_flying, 1);
         const float bee_stop = chapter->scene.find_path_node("az")->transform.position.x;
-        walk_right(driver, chapter, [&] { return cricket->get_position().x >= bee_stop - 1.0f; }, 600);
-        driver.frames(60, 2);
+        walk_right(driver, chapter, [&] { return cricket->get_position().x >= bee_stop - 1.0f; }, 240);
+        driver.frames(12, fast);
         EXPECT_NEAR(cricket->get_position().x, bee_stop, 1.0f);
 
         // The leaves on their heap: the pairs, solved from what each leaf hides.
@@ -127,7 +127,7 @@ protected:
         EXPECT_EQ(chapter->bee_glowing, 1);
 
         // Into the hole: the fade, the chapter complete, the title menu.
-        walk_right(driver, chapter, [&] { return chapter->ending == 1; }, 800);
+        walk_right(driver, chapter, [&] { return chapter->ending == 1; }, 160);
         ASSERT_TRUE(driver.run_until([&] { return chapter->fill_overlay.m_colour.a >= 240; }, 400, fast));
         ASSERT_TRUE(driver.run_until([&] { return chapter->fill_overlay.m_colour.a == 255; }, 100));
         look("the end of the fade", driver);
@@ -138,14 +138,14 @@ protected:
         driver.stop();
     }
 
-    // A tap on the cricket once it stands idle; 91 ticks later the pod over it is open.
+    // A tap on the cricket once it stands idle; 90 ticks later the pod over it is open.
     static void chirp(c_game_driver& driver, c_state_game_3* chapter)
     {
         c_scene_character* cricket = chapter->scene.character.get();
-        ASSERT_TRUE(driver.run_until([&] { return cricket->state == c_scene_character::state_idle; }, 300));
+        ASSERT_TRUE(driver.run_until([&] { return cricket->state == c_scene_character::state_idle; }, 60, fast));
         driver.tap_world(chapter->scene.camera, cricket->get_position() + vec3(0, 150, 0));
         ASSERT_GT(chapter->pod_countdown, 0);
-        ASSERT_TRUE(driver.run_until([&] { return chapter->pod_countdown == 0; }, 91));
+        ASSERT_TRUE(driver.run_until([&] { return chapter->pod_countdown == 0; }, 19, fast));
     }
 
     // The cricket led right, the pointer 800 units ahead of it, until done() holds.
@@ -153,7 +153,7 @@ protected:
     {
         c_scene_character* cricket = chapter->scene.character.get();
         const c_scene_camera& camera = chapter->scene.camera;
-        ASSERT_TRUE(driver.run_until([&] { return cricket->state == c_scene_character::state_idle; }, 300));
+        ASSERT_TRUE(driver.run_until([&] { return cricket->state == c_scene_character::state_idle; }, 60, fast));
         world_to_pixel(driver.platform, camera, cricket->get_position().x, cricket->get_position().y + 150.0f,
                        driver.pointer_x, driver.pointer_y);
         driver.press();
@@ -163,7 +163,7 @@ protected:
                 world_to_pixel(driver.platform, camera, ahead.x, ahead.y, driver.pointer_x, driver.pointer_y);
                 return done();
             },
-            max, 2);
+            max, fast);
         driver.release();
         ASSERT_TRUE(walked);
     }
@@ -202,7 +202,7 @@ protected:
                 driver.tap(x, y);
             }
             ASSERT_EQ(puzzle.m_p_selection_1, second);
-            ASSERT_TRUE(driver.run_until([&] { return puzzle.leaves.size() == before - 2; }, 200));
+            ASSERT_TRUE(driver.run_until([&] { return puzzle.leaves.size() == before - 2; }, 40, fast));
         }
     }
 };

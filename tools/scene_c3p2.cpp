@@ -127,7 +127,7 @@ void draw_beetle(cairo_t* cr, const beetle_kind& k, int pose)
     cairo_set_source_rgb(cr, k.r, k.g, k.b);
     cairo_fill_preserve(cr);
     cairo_save(cr);
-    cairo_clip_preserve(cr);
+    cairo_clip(cr);
     cairo_set_source_rgb(cr, 0.06, 0.05, 0.04);
     cairo_set_line_width(cr, 4);
     switch (k.pattern) {
@@ -156,7 +156,7 @@ void draw_beetle(cairo_t* cr, const beetle_kind& k, int pose)
             }
         break;
     case 4:
-        cairo_arc(cr, 64, 76, 34, 0, 2 * pi);
+        oval_path(cr, 64, 76, 34, 38);
         cairo_set_line_width(cr, 10);
         cairo_stroke(cr);
         break;
@@ -173,6 +173,7 @@ void draw_beetle(cairo_t* cr, const beetle_kind& k, int pose)
     cairo_line_to(cr, 64, 112);
     cairo_stroke(cr);
     cairo_restore(cr);
+    oval_path(cr, 64, 76, 34, 38);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
 }

@@ -23,18 +23,23 @@ template <typename F> void make_picture(const c_data_folder& folder, const std::
 }
 
 // A plump seed, pointed at its top, in a box of 64: brown and plain, or grey with dark stripes.
-void draw_seed(cairo_t* cr, bool striped)
+void seed_outline(cairo_t* cr)
 {
     cairo_move_to(cr, 32, 4);
     cairo_curve_to(cr, 52, 16, 56, 48, 32, 60);
     cairo_curve_to(cr, 8, 48, 12, 16, 32, 4);
     cairo_close_path(cr);
+}
+
+void draw_seed(cairo_t* cr, bool striped)
+{
+    seed_outline(cr);
     if (striped)
         fill_radial_preserve(cr, 26, 24, 2, 32, 34, 30, {0.86, 0.84, 0.78}, {0.46, 0.44, 0.40});
     else
         fill_radial_preserve(cr, 26, 24, 2, 32, 34, 30, {0.86, 0.62, 0.34}, {0.44, 0.26, 0.10});
     cairo_save(cr);
-    cairo_clip_preserve(cr);
+    cairo_clip(cr);
     if (striped) {
         cairo_set_source_rgb(cr, 0.14, 0.13, 0.12);
         cairo_set_line_width(cr, 4);
@@ -45,6 +50,7 @@ void draw_seed(cairo_t* cr, bool striped)
         cairo_stroke(cr);
     }
     cairo_restore(cr);
+    seed_outline(cr);
     cairo_set_source_rgb(cr, 0.22, 0.14, 0.06);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
@@ -55,7 +61,7 @@ void draw_seed(cairo_t* cr, bool striped)
 
 // A clear dragonfly wing from its base (left) to a rounded tip, veined, with a dark spot; in a
 // box of 128 x 64.
-void draw_wing(cairo_t* cr)
+void wing_outline(cairo_t* cr)
 {
     cairo_new_path(cr);
     cairo_move_to(cr, 4, 30);
@@ -63,10 +69,15 @@ void draw_wing(cairo_t* cr)
     cairo_curve_to(cr, 128, 30, 122, 44, 110, 46);
     cairo_curve_to(cr, 80, 54, 30, 50, 4, 34);
     cairo_close_path(cr);
+}
+
+void draw_wing(cairo_t* cr)
+{
+    wing_outline(cr);
     cairo_set_source_rgba(cr, 0.80, 0.92, 1.0, 0.75);
     cairo_fill_preserve(cr);
     cairo_save(cr);
-    cairo_clip_preserve(cr);
+    cairo_clip(cr);
     cairo_set_source_rgba(cr, 0.20, 0.30, 0.40, 0.8);
     cairo_set_line_width(cr, 1.2);
     for (double f : {16.0, 26.0, 36.0, 44.0}) {
@@ -82,6 +93,7 @@ void draw_wing(cairo_t* cr)
     cairo_set_source_rgba(cr, 0.15, 0.10, 0.08, 0.9);
     cairo_fill(cr);
     cairo_restore(cr);
+    wing_outline(cr);
     cairo_set_source_rgb(cr, 0.15, 0.25, 0.35);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
@@ -168,8 +180,8 @@ void draw_pollen(cairo_t* cr, uint32_t seed)
 {
     cairo_arc(cr, 32, 32, 26, 0, 2 * pi);
     fill_radial_preserve(cr, 24, 22, 2, 32, 32, 28, {1.0, 0.92, 0.45}, {0.86, 0.56, 0.08});
-    cairo_set_source_rgb(cr, 0.62, 0.40, 0.06);
-    cairo_set_line_width(cr, 1.5);
+    cairo_set_source_rgb(cr, 0.55, 0.30, 0.02);
+    cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     c_random random(seed);
     for (int k = 0; k < 40; ++k) {
@@ -307,8 +319,8 @@ void make_chapter_3_textures(const c_data_folder& folder)
     for (const char* leg : {"c3/p3/leg2a.bmp", "c3/p3/leg3a.bmp", "c3/p3/leg3b.bmp"})
         make_picture(folder, leg, 48, 24, 96, 48, draw_leg);
     make_picture(folder, "c3/p3/antennaa.bmp", 48, 16, 96, 32, draw_antenna);
-    make_picture(folder, "c3/p4/pollen1.bmp", 40, 40, 64, 64, [](cairo_t* cr) { draw_pollen(cr, 3); });
-    make_picture(folder, "c3/p4/pollen2.bmp", 40, 40, 64, 64, [](cairo_t* cr) { draw_pollen(cr, 8); });
+    make_picture(folder, "c3/p4/pollen1.bmp", 64, 64, 64, 64, [](cairo_t* cr) { draw_pollen(cr, 3); });
+    make_picture(folder, "c3/p4/pollen2.bmp", 64, 64, 64, 64, [](cairo_t* cr) { draw_pollen(cr, 8); });
     make_picture(folder, "c3/petal.bmp", 128, 64, 256, 128, draw_petal);
 
     make_icon(folder, "textures/c3/p0/icon.bmp", draw_balance_icon);
