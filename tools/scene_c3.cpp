@@ -23,24 +23,10 @@
 namespace
 {
 constexpr float scene_width = 4096.0f; // the camera "camera1" at the origin: x +-4096, y +-2048
-constexpr float band_scale = 4.0f;     // the meadow: 2048 x 1024 pixels cover the band
 constexpr float sky_scale = 8.0f;      // the sky: 1536 x 512 pixels, wider than the band
-
-double band_px(double x) { return (x + 4096.0) / band_scale; }
-double band_py(double y) { return (2048.0 - y) / band_scale; }
-
-struct point
-{
-    float x, y;
-};
 
 // The cricket's way, left to right; the paths between neighbours go both ways, but the last one
 // only leads on into the hole.
-struct path_node_def
-{
-    const char* name;
-    point at;
-};
 constexpr path_node_def way[] = {{"start", {-3100, -1250}}, {"aa", {-2300, -1200}}, {"ab", {-1500, -1250}},
                                  {"ac", {-700, -1200}},     {"ak", {0, -1200}},      {"al", {700, -1220}},
                                  {"am", {1400, -1250}},     {"az", {2050, -1200}},   {"ba", {2850, -1200}},
@@ -64,16 +50,6 @@ struct route_key
 };
 constexpr route_key dragonfly_route[] = {
     {0, perch}, {6200, perch}, {20000, {-300, -100}}, {40000, {-2500, 900}}, {60000, {-5800, 1700}}};
-
-// Cuts a picture into 512-pixel tiles named "c3/<stem>_<column>_<row>.bmp"; blank tiles are left
-// out.
-std::vector<tile_cut> save_tiles(const c_canvas& picture, const c_data_folder& folder, const std::string& stem,
-                                 bmp_kind kind)
-{
-    return cut_tiles(picture, folder, kind, true, [&](int column, int row) {
-        return "c3/" + stem + "_" + std::to_string(column) + "_" + std::to_string(row) + ".bmp";
-    });
-}
 
 // A clear afternoon: blue above, hazy near the horizon, soft clouds and far green hills.
 void draw_sky(c_canvas& canvas)
@@ -359,8 +335,8 @@ void make_chapter_3_scene(const c_data_folder& folder)
     c_canvas sky(3 * tile_pixels, tile_pixels), meadow(4 * tile_pixels, 2 * tile_pixels);
     draw_sky(sky);
     draw_meadow(meadow);
-    const std::vector<tile_cut> sky_tiles = save_tiles(sky, folder, "sky", bmp_kind::rgb);
-    const std::vector<tile_cut> meadow_tiles = save_tiles(meadow, folder, "meadow", bmp_kind::rgba);
+    const std::vector<tile_cut> sky_tiles = save_tiles(sky, folder, "c3", "sky", bmp_kind::rgb);
+    const std::vector<tile_cut> meadow_tiles = save_tiles(meadow, folder, "c3", "meadow", bmp_kind::rgba);
 
     write_scene(folder, "c3.xml", [&](c_scene& scene) {
         add_scene_objects(scene);

@@ -41,6 +41,7 @@
 #include <limits>
 #include <list>
 #include <string>
+#include <utility>
 
 class c_state_game_3 : public c_state_game
 {
@@ -487,35 +488,26 @@ private:
     // chapter asks for the title menu on its first tick.
     void check_level()
     {
+        const std::pair<const void*, const char*> needed[] = {
+            {bee_glow, "bee_glow"},
+            {marker_0, "marker 0"},
+            {marker_1, "marker 1"},
+            {marker_2, "marker 2"},
+            {marker_3, "marker 3"},
+            {marker_4, "marker 4"},
+            {antenna, "c3/p3/antennaa.bmp"},
+            {leg3b, "c3/p3/leg3b.bmp"},
+            {dragonfly, "anims/3dragonfly.xml"},
+            {balance, "anims/3balance.xml"},
+            {bee_before, "anims/3bee.xml"},
+            {bee_after, "anims/3beea.xml"},
+            {bee_path, "path az ba"},
+            {exit_path, "path bb bc"},
+        };
         const char* missing = nullptr;
-        if (!bee_glow)
-            missing = "bee_glow";
-        else if (!marker_0)
-            missing = "marker 0";
-        else if (!marker_1)
-            missing = "marker 1";
-        else if (!marker_2)
-            missing = "marker 2";
-        else if (!marker_3)
-            missing = "marker 3";
-        else if (!marker_4)
-            missing = "marker 4";
-        else if (!antenna)
-            missing = "c3/p3/antennaa.bmp";
-        else if (!leg3b)
-            missing = "c3/p3/leg3b.bmp";
-        else if (!dragonfly)
-            missing = "anims/3dragonfly.xml";
-        else if (!balance)
-            missing = "anims/3balance.xml";
-        else if (!bee_before)
-            missing = "anims/3bee.xml";
-        else if (!bee_after)
-            missing = "anims/3beea.xml";
-        else if (!bee_path)
-            missing = "path az ba";
-        else if (!exit_path)
-            missing = "path bb bc";
+        for (const auto& [object, name] : needed)
+            if (!object && !missing)
+                missing = name;
         if (!missing)
             return;
         std::printf("ERROR : level : %s : missing %s\n", level_file, missing);

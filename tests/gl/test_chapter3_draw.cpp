@@ -56,10 +56,7 @@ TEST_F(chapter3_draw, APickedLeafTurnsOverToShowItsBeetle)
     expect_leaves_down(platform, puzzle);
 
     c_game_puzzle_c3_p2::leaf* picked = puzzle.leaves.front();
-    int x = 0, y = 0;
-    world_to_pixel(platform, puzzle.scene.camera, picked->transform.position.x, picked->transform.position.y, x, y);
-    platform.m_previous.x = static_cast<int16_t>(x);
-    platform.m_previous.y = static_cast<int16_t>(y);
+    aim_at_world(platform, puzzle.scene.camera, picked->transform.position);
     puzzle.pointer(platform, pointer_press, 0, 0, data);
     ASSERT_EQ(picked->hidden, 0);
     for (int frame = 0; frame < 40; ++frame) {

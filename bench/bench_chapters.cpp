@@ -1,0 +1,261 @@
+// The chapters after the first on the generated data, one section each, in an 800x600 window
+// (run under a display: xvfb-run -a bench/bench_chapters; without one only the logic runs and
+// nothing is drawn). Each section registers its benchmarks and prints its figures beside their
+// aims.
+#define KILN_DEBUG_HEAP_IMPLEMENTATION
+#include "kiln2/kiln_debug_heap.h"
+
+#include "h/cstategame3.h"
+
+#include "bench_chapter_support.h"
+#include "bench_support.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+c_platform* g_platform = nullptr;
+bool g_windowed = false;
+
+// A pointer event at a world point of a scene, as the platform delivers it.
+void point_at(c_platform& platform, const c_scene_camera& camera, const vec3& world)
+{
+    const float scale = c_scene_camera::band_pixels(platform) / (2.0f * camera.width);
+    platform.m_previous.x = static_cast<int16_t>(std::lround((world.x - camera.position.x) * scale + platform.m_width / 2.0f));
+    platform.m_previous.y = static_cast<int16_t>(std::lround(platform.m_height / 2.0f - (world.y - camera.position.y) * scale));
+}
+
+// The platform's own finish of a frame's drawing, so the next one is timed alone.
+void finish_drawing()
+{
+    if (g_windowed)
+        glFinish();
+}
+}
+
+// Chapter 3: a tick with every effect running (the petals falling, the dragonfly flying, the bee
+// glowing, the lights, the pollen and the cricket's path particles), the pairs puzzle's update and
+// leaf rebuild, the frame with drawing, allocations a tick, and the enter against the bare parse.
+namespace chapter3
+{
+struct run
+{
+    // A path point lives 141 ticks: a chirp every 141 ticks keeps one running.
+    static constexpr int chirp_every = 141;
+
+    c_platform& platform;
+    c_application_data data;
+    c_state_game_3 chapter;
+    std::vector<std::pair<c_scene_graphic*, transform>> petals; // where each petal grew
+    int ticks = 0;
+
+    explicit run(c_platform& p) : platform(p)
+    {
+        data.persistent.set_report_hosts("", "", 80);
+        data.build_sound_table();
+        chapter.enter(platform, data);
+        chapter.resize(platform, data);
+        while (g_windowed && platform.has_pending_loads())
+            platform.load_next();
+        if (!chapter.scene.character.is_set() || chapter.unplayable) {
+            std::fprintf(stderr, "chapter 3's generated level is not whole\n");
+            std::exit(1);
+        }
+        for (c_state_game_3::fallable_leaf* f : chapter.fallable_leaves)
+            petals.emplace_back(f->graphic, f->graphic->transform);
+        for (int i = 0; i < 600; ++i)
+            chapter.update(platform, data);
+        chapter.dragonfly_flying = 1;
+        chapter.bee_glowing = 1;
+        chapter.leaves_falling = 1;
+    }
+
+    ~run()
+    {
+        chapter.leave(platform, data);
+        data.stop_sounds(platform);
+        platform.release_resources();
+    }
+
+    // Between timed ticks: the effects that end are started again, and the cricket chirps now
+    // and then.
+    void between(bool chirping)
+    {
+        if (chapter.dragonfly->route_time >= c_state_game_3::dragonfly_gone)
+            chapter.dragonfly->route_time = c_state_game_3::dragonfly_perch;
+        if (chapter.fallable_leaves.empty())
+            for (auto& [graphic, grown] : petals) {
+                graphic->transform = grown;
+                chapter.fallable_leaves.add(KILN_NEW c_state_game_3::fallable_leaf(graphic));
+            }
+        if (chirping && ticks++ % chirp_every == 0)
+            chapter.on_character_tapped(platform, data);
+    }
+
+    void tick() { chapter.update(platform, data); }
+
+    void frame()
+    {
+        chapter.update(platform, data);
+        chapter.render(platform, data);
+        platform.flush();
+    }
+};
+
+// The puzzle's own scene and leaves, two of them turned up and turning back again and again.
+struct pairs_run
+{
+    c_platform& platform;
+    c_application_data data;
+    c_game_puzzle_c3_p2 puzzle;
+    int updates = 0;
+
+    explicit pairs_run(c_platform& p) : platform(p)
+    {
+        puzzle.load(platform);
+        while (g_windowed && platform.has_pending_loads())
+            platform.load_next();
+    }
+
+    ~pairs_run() { platform.release_resources(); }
+
+    // Two leaves of different pairs picked every 200 updates; they turn back after 160.
+    void between()
+    {
+        if (updates++ % 200 != 0)
+            return;
+        c_game_puzzle_c3_p2::leaf* first = puzzle.leaves.front();
+        for (c_game_puzzle_c3_p2::leaf* l : puzzle.leaves)
+            if (l->pair != first->pair) {
+                for (const c_game_puzzle_c3_p2::leaf* picked : {first, l}) {
+                    point_at(platform, puzzle.scene.camera, picked->transform.position);
+                    puzzle.pointer(platform, pointer_press, 0, 0, data);
+                }
+                return;
+            }
+    }
+
+    // The update and every leaf's turning step and rectangles, without drawing.
+    void step()
+    {
+        puzzle.update(platform, data);
+        for (c_game_puzzle_c3_p2::leaf* l : puzzle.leaves)
+            l->render(platform);
+    }
+};
+
+void bm_tick(benchmark::State& state)
+{
+    run r(*g_platform);
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.between(true);
+        state.ResumeTiming();
+        r.tick();
+    }
+    state.counters["petals"] = static_cast<double>(r.chapter.fallable_leaves.size());
+}
+
+void bm_pairs(benchmark::State& state)
+{
+    pairs_run r(*g_platform);
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.between();
+        state.ResumeTiming();
+        r.step();
+    }
+}
+
+// Every document enter reads: the font, the puzzle's scene and the chapter's, each with its
+// layers' tile files and its animations, and the cricket.
+std::vector<std::string> files_read()
+{
+    return kiln_bench::chapter_files_read({"c3p2.xml", "c3.xml"}, "anims/cricket.xml");
+}
+
+void bm_bare_parse(benchmark::State& state) { kiln_bench::bare_parse(state, files_read()); }
+
+void bm_enter(benchmark::State& state) { kiln_bench::chapter_enter<c_state_game_3>(state); }
+
+void register_benchmarks()
+{
+    benchmark::RegisterBenchmark("chapter3_tick", bm_tick)->Unit(benchmark::kMicrosecond)->UseRealTime();
+    benchmark::RegisterBenchmark("chapter3_pairs_update", bm_pairs)->Unit(benchmark::kMicrosecond)->UseRealTime();
+    benchmark::RegisterBenchmark("chapter3_enter", bm_enter)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("chapter3_bare_parse", bm_bare_parse)->Unit(benchmark::kMillisecond);
+}
+
+void print_figures(const kiln_bench::summary_reporter& reporter, const kiln_bench::screen& screen)
+{
+    std::printf("\nchapter 3\n");
+    if (const double t = reporter.get("chapter3_tick"); t > 0.0)
+        std::printf("one tick with petals falling, the dragonfly flying, the bee glowing, lights, pollen and path "
+                    "particles: %.1f microseconds\n", t / 1e3);
+    if (const double t = reporter.get("chapter3_pairs_update"); t > 0.0)
+        std::printf("one pairs-puzzle update and leaf rebuild: %.2f microseconds\n", t / 1e3);
+
+    run r(*g_platform);
+    const double frame = kiln_bench::median_time<std::micro>(
+        1000, [&] { r.between(true); }, [&] { r.frame(); }, [] { finish_drawing(); });
+    std::printf("frame of update and draw submission %s: median %.1f microseconds over 1000 frames (aim: at most "
+                "2000)\n", screen.where(), frame);
+
+    // No more chirps: once the last path point has lived out its 141 ticks nothing spawns.
+    for (int i = 0; i < run::chirp_every; ++i) {
+        r.between(false);
+        r.tick();
+    }
+    // Counted around the tick alone: starting the petals again between ticks allocates.
+    auto counted = [](auto&& before, auto&& step) {
+        size_t allocations = 0;
+        for (int i = 0; i < 1000; ++i) {
+            before();
+            allocations += static_cast<size_t>(kiln_bench::allocations_per_call(1, step));
+        }
+        return static_cast<double>(allocations) / 1000.0;
+    };
+    const double whole = counted([&] { r.between(false); }, [&] { r.tick(); });
+    const double base =
+        counted([&] { r.between(false); }, [&] { r.chapter.c_state_game::update(r.platform, r.data); });
+    pairs_run pr(*g_platform);
+    const double pairs = counted([&] { pr.between(); }, [&] { pr.step(); });
+    std::printf("allocations a tick (aim: 0): %.2f in the chapter's own steps (%.2f in the whole tick, %.2f in the "
+                "chapter base and the scene), %.2f in a pairs-puzzle update and leaf rebuild\n",
+                whole - base, whole, base, pairs);
+
+    const double enter = reporter.get("chapter3_enter"), bare = reporter.get("chapter3_bare_parse");
+    if (enter > 0.0 && bare > 0.0)
+        std::printf("enter: %.2f ms against %.2f ms of bare parsing of the %zu documents it reads: %.2fx\n",
+                    enter / 1e6, bare / 1e6, files_read().size(), enter / bare);
+}
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    {
+        kiln_bench::working_folder data(std::filesystem::path(KILN_DATA_DIR) / "hollowmere");
+        c_platform platform;
+        g_platform = &platform;
+        kiln_bench::screen screen(platform);
+        g_windowed = screen.windowed();
+
+        chapter3::register_benchmarks();
+        kiln_bench::summary_reporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+
+        chapter3::print_figures(reporter, screen);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
