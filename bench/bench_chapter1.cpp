@@ -12,7 +12,7 @@
 
 #include "h/cstategame1.h"
 
-#include "bench_scene_files.h"
+#include "bench_chapter_support.h"
 #include "bench_support.h"
 
 #include <benchmark/benchmark.h>
@@ -159,12 +159,7 @@ void bm_frame(benchmark::State& state)
 // layers' tile files and its animations, and the grub.
 std::vector<std::string> files_read()
 {
-    std::vector<std::string> files{"font/font_desc.xml"};
-    for (const char* level : {"c1p2.xml", "c1.xml"})
-        for (const std::string& file : kiln_bench::scene_files_read(level))
-            files.push_back(file);
-    files.push_back("anims/grub.xml");
-    return files;
+    return kiln_bench::chapter_files_read({"c1p2.xml", "c1.xml"}, "anims/grub.xml");
 }
 
 void bm_bare_parse(benchmark::State& state) { kiln_bench::bare_parse(state, files_read()); }
@@ -175,24 +170,7 @@ void bm_read_and_parse(benchmark::State& state) { kiln_bench::read_and_parse(sta
 
 // The chapter's enter on a platform that is never started: its texture requests are queued,
 // and dropped again between runs as a state switch does.
-void bm_enter(benchmark::State& state)
-{
-    c_platform platform;
-    i_platform_state_machine machine;
-    platform.set_screen_size(machine, 800, 600, platform);
-    c_application_data data;
-    data.persistent.set_report_hosts("", "", 80);
-    data.build_sound_table();
-    for (auto _ : state) {
-        auto* chapter = KILN_NEW c_state_game_1();
-        chapter->enter(platform, data);
-        state.PauseTiming();
-        delete chapter;
-        platform.release_resources();
-        data.music_current = nullptr;
-        state.ResumeTiming();
-    }
-}
+void bm_enter(benchmark::State& state) { kiln_bench::chapter_enter<c_state_game_1>(state); }
 
 // Median of 1000 timed frames with path particles running, in microseconds.
 double median_frame_us(chapter1_run& run)

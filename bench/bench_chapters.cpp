@@ -1,12 +1,13 @@
-// The chapters on the generated data in an 800x600 window (run under a display: xvfb-run -a
-// bench/bench_chapters; without one only the logic runs and nothing is drawn), one section each:
-// a frame of update and draw submission, no swap, in the median of 1000 (aim: at most 2000
-// microseconds), and the allocations a frame with nothing spawning (aim: 0).
+// The chapters after the first on the generated data, one section each, in an 800x600 window
+// (run under a display: xvfb-run -a bench/bench_chapters; without one only the logic runs and
+// nothing is drawn). Each section registers its benchmarks and prints its figures beside their
+// aims.
 #define KILN_DEBUG_HEAP_IMPLEMENTATION
 #include "kiln2/kiln_debug_heap.h"
 
-#include "h/cstategame2.h"
+#include "h/cstategame3.h"
 
+#include "bench_chapter_support.h"
 #include "bench_support.h"
 
 #include <benchmark/benchmark.h>
@@ -15,33 +16,48 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
 c_platform* g_platform = nullptr;
 bool g_windowed = false;
 
-// Waits for the frame's drawing before the next one is timed.
+// A pointer event at a world point of a scene, as the platform delivers it.
+void point_at(c_platform& platform, const c_scene_camera& camera, const vec3& world)
+{
+    const float scale = c_scene_camera::band_pixels(platform) / (2.0f * camera.width);
+    platform.m_previous.x = static_cast<int16_t>(std::lround((world.x - camera.position.x) * scale + platform.m_width / 2.0f));
+    platform.m_previous.y = static_cast<int16_t>(std::lround(platform.m_height / 2.0f - (world.y - camera.position.y) * scale));
+}
+
+// The platform's own finish of a frame's drawing, so the next one is timed alone.
 void finish_drawing()
 {
     if (g_windowed)
         glFinish();
 }
+}
 
-// ---- Chapter 2 ----
-
-// The chapter entered and loaded as the game does, past its opening fade: the aphid led along
-// the root by a pointer 800 units ahead of it (put back at its start before the root's end), the
-// pollen, both lights, the cricket glowing and both jelly drops draining.
-struct chapter2_run
+// Chapter 3: a tick with every effect running (the petals falling, the dragonfly flying, the bee
+// glowing, the lights, the pollen and the cricket's path particles), the pairs puzzle's update and
+// leaf rebuild, the frame with drawing, allocations a tick, and the enter against the bare parse.
+namespace chapter3
 {
+struct run
+{
+    // A path point lives 141 ticks: a chirp every 141 ticks keeps one running.
+    static constexpr int chirp_every = 141;
+
     c_platform& platform;
     c_application_data data;
-    c_state_game_2 chapter;
-    c_scene_path_node* start = nullptr;
-    c_scene_path_node* turn_back = nullptr;
+    c_state_game_3 chapter;
+    std::vector<std::pair<c_scene_graphic*, transform>> petals; // where each petal grew
+    int ticks = 0;
 
-    explicit chapter2_run(c_platform& p) : platform(p)
+    explicit run(c_platform& p) : platform(p)
     {
         data.persistent.set_report_hosts("", "", 80);
         data.build_sound_table();
@@ -49,51 +65,42 @@ struct chapter2_run
         chapter.resize(platform, data);
         while (g_windowed && platform.has_pending_loads())
             platform.load_next();
-        start = chapter.scene.find_path_node("p");
-        turn_back = chapter.scene.find_path_node("ax");
-        if (!chapter.aphid || chapter.unplayable || chapter.drops.size() != 2) {
-            std::fprintf(stderr, "chapter 2's generated level is not whole\n");
+        if (!chapter.scene.character.is_set() || chapter.unplayable) {
+            std::fprintf(stderr, "chapter 3's generated level is not whole\n");
             std::exit(1);
         }
+        for (c_state_game_3::fallable_leaf* f : chapter.fallable_leaves)
+            petals.emplace_back(f->graphic, f->graphic->transform);
         for (int i = 0; i < 600; ++i)
-            frame();
-        chapter.cricket_glowing = 1;
-        for (c_state_game_2::c_liquid_drop* drop : chapter.drops)
-            drop->release();
-        aim(chapter.aphid->get_position());
-        chapter.pointer(platform, pointer_press, 0, 0, data);
-        aim(ahead());
-        chapter.pointer(platform, pointer_drag, 0, 0, data);
+            chapter.update(platform, data);
+        chapter.dragonfly_flying = 1;
+        chapter.bee_glowing = 1;
+        chapter.leaves_falling = 1;
     }
 
-    ~chapter2_run()
+    ~run()
     {
         chapter.leave(platform, data);
         data.stop_sounds(platform);
         platform.release_resources();
     }
 
-    vec3 ahead() const { return chapter.aphid->get_position() + vec3(800.0f, 0.0f, 0.0f); }
-
-    // The pointer's stored position, which the walking aphid follows.
-    void aim(const vec3& world)
+    // Between timed ticks: the effects that end are started again, and the cricket chirps now
+    // and then.
+    void between(bool chirping)
     {
-        const c_scene_camera& camera = chapter.scene.camera;
-        const float scale = c_scene_camera::band_pixels(platform) / (2.0f * camera.width);
-        platform.m_previous.x = static_cast<int16_t>(std::lround((world.x - camera.position.x) * scale + platform.m_width / 2.0f));
-        platform.m_previous.y = static_cast<int16_t>(std::lround(platform.m_height / 2.0f - (world.y - camera.position.y) * scale));
+        if (chapter.dragonfly->route_time >= c_state_game_3::dragonfly_gone)
+            chapter.dragonfly->route_time = c_state_game_3::dragonfly_perch;
+        if (chapter.fallable_leaves.empty())
+            for (auto& [graphic, grown] : petals) {
+                graphic->transform = grown;
+                chapter.fallable_leaves.add(KILN_NEW c_state_game_3::fallable_leaf(graphic));
+            }
+        if (chirping && ticks++ % chirp_every == 0)
+            chapter.on_character_tapped(platform, data);
     }
 
-    void between()
-    {
-        c_scene_character* aphid = chapter.aphid;
-        if (aphid->node == turn_back) {
-            aphid->node = start;
-            aphid->path = start->paths.front();
-            aphid->path_t = 0.0f;
-        }
-        aim(ahead());
-    }
+    void tick() { chapter.update(platform, data); }
 
     void frame()
     {
@@ -103,71 +110,132 @@ struct chapter2_run
     }
 };
 
-// One of the chapter's puzzles on its own, as the chapter runs it.
-template <typename P> void puzzle_frame(c_platform& platform, c_application_data& data, P& puzzle)
+// The puzzle's own scene and leaves, two of them turned up and turning back again and again.
+struct pairs_run
 {
-    puzzle.update(platform, data);
-    puzzle.render(platform, data);
-    platform.flush();
-}
+    c_platform& platform;
+    c_application_data data;
+    c_game_puzzle_c3_p2 puzzle;
+    int updates = 0;
 
-void bm_chapter2_frame(benchmark::State& state)
+    explicit pairs_run(c_platform& p) : platform(p)
+    {
+        puzzle.load(platform);
+        while (g_windowed && platform.has_pending_loads())
+            platform.load_next();
+    }
+
+    ~pairs_run() { platform.release_resources(); }
+
+    // Two leaves of different pairs picked every 200 updates; they turn back after 160.
+    void between()
+    {
+        if (updates++ % 200 != 0)
+            return;
+        c_game_puzzle_c3_p2::leaf* first = puzzle.leaves.front();
+        for (c_game_puzzle_c3_p2::leaf* l : puzzle.leaves)
+            if (l->pair != first->pair) {
+                for (const c_game_puzzle_c3_p2::leaf* picked : {first, l}) {
+                    point_at(platform, puzzle.scene.camera, picked->transform.position);
+                    puzzle.pointer(platform, pointer_press, 0, 0, data);
+                }
+                return;
+            }
+    }
+
+    // The update and every leaf's turning step and rectangles, without drawing.
+    void step()
+    {
+        puzzle.update(platform, data);
+        for (c_game_puzzle_c3_p2::leaf* l : puzzle.leaves)
+            l->render(platform);
+    }
+};
+
+void bm_tick(benchmark::State& state)
 {
-    chapter2_run run(*g_platform);
+    run r(*g_platform);
     for (auto _ : state) {
         state.PauseTiming();
-        run.between();
+        r.between(true);
         state.ResumeTiming();
-        run.frame();
+        r.tick();
+    }
+    state.counters["petals"] = static_cast<double>(r.chapter.fallable_leaves.size());
+}
+
+void bm_pairs(benchmark::State& state)
+{
+    pairs_run r(*g_platform);
+    for (auto _ : state) {
         state.PauseTiming();
-        finish_drawing();
+        r.between();
         state.ResumeTiming();
+        r.step();
     }
 }
 
-void print_chapter2_figures()
+// Every document enter reads: the font, the puzzle's scene and the chapter's, each with its
+// layers' tile files and its animations, and the cricket.
+std::vector<std::string> files_read()
 {
-    chapter2_run run(*g_platform);
-    const double scene = kiln_bench::median_time<std::micro>(1000, [&] { run.between(); }, [&] { run.frame(); },
-                                                              finish_drawing);
-    const double scene_allocations = kiln_bench::allocations_per_call(1000, [&] {
-        run.between();
-        run.frame();
-    });
-    // The engine's animation drawing takes heap blocks for every node it draws; without the
-    // animations what is left is the chapter's own.
-    c_scene_level* aphid_level = run.chapter.scene.find_level(run.chapter.aphid->level_name);
-    aphid_level->characters.clear();
-    for (c_scene_anim* anim : run.chapter.scene.anims)
-        anim->visible = 0;
-    const double scene_hidden = kiln_bench::allocations_per_call(1000, [&] {
-        run.between();
-        run.frame();
-    });
-    aphid_level->characters.push_back(run.chapter.aphid);
-    for (c_scene_anim* anim : run.chapter.scene.anims)
-        anim->visible = 1;
-    std::printf("chapter 2 frame with the aphid walking, pollen, both lights, the cricket glow and two draining drops%s: "
-                "median %.1f microseconds over 1000 frames (aim: at most 2000); allocations a frame (aim: 0): %.2f with "
-                "the aphid, the cricket, the weevil and the catcher drawn, %.2f with them hidden\n",
-                g_windowed ? " at 800x600" : " (no display: nothing drawn)", scene, scene_allocations, scene_hidden);
+    return kiln_bench::chapter_files_read({"c3p2.xml", "c3.xml"}, "anims/cricket.xml");
+}
 
-    c_game_puzzle_c2_p1& chimes = run.chapter.chime_puzzle;
-    c_game_puzzle_c2_p3& tiles = run.chapter.tile_puzzle;
-    const auto chime_frame = [&] { puzzle_frame(run.platform, run.data, chimes); };
-    const auto tile_frame = [&] { puzzle_frame(run.platform, run.data, tiles); };
-    const double chime_us = kiln_bench::median_time<std::micro>(1000, [] {}, chime_frame, finish_drawing);
-    const double chime_allocations = kiln_bench::allocations_per_call(1000, chime_frame);
-    chimes.glow_anim->visible = 0;
-    const double chime_hidden = kiln_bench::allocations_per_call(1000, chime_frame);
-    // A tile swinging to its new angle the whole time.
-    const double tile_us = kiln_bench::median_time<std::micro>(
-        1000, [&] { tiles.nodes[7]->target_angle += 0.01f; }, tile_frame, finish_drawing);
-    const double tile_allocations = kiln_bench::allocations_per_call(1000, tile_frame);
-    std::printf("chime puzzle frame (playing its rounds): median %.1f microseconds, %.2f allocations a frame with the "
-                "big glow-worm drawn, %.2f without; tile puzzle frame (a tile swinging): median %.1f microseconds, %.2f "
-                "allocations a frame (aims: at most 2000, 0)\n",
-                chime_us, chime_allocations, chime_hidden, tile_us, tile_allocations);
+void bm_bare_parse(benchmark::State& state) { kiln_bench::bare_parse(state, files_read()); }
+
+void bm_enter(benchmark::State& state) { kiln_bench::chapter_enter<c_state_game_3>(state); }
+
+void register_benchmarks()
+{
+    benchmark::RegisterBenchmark("chapter3_tick", bm_tick)->Unit(benchmark::kMicrosecond)->UseRealTime();
+    benchmark::RegisterBenchmark("chapter3_pairs_update", bm_pairs)->Unit(benchmark::kMicrosecond)->UseRealTime();
+    benchmark::RegisterBenchmark("chapter3_enter", bm_enter)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("chapter3_bare_parse", bm_bare_parse)->Unit(benchmark::kMillisecond);
+}
+
+void print_figures(const kiln_bench::summary_reporter& reporter, const kiln_bench::screen& screen)
+{
+    std::printf("\nchapter 3\n");
+    if (const double t = reporter.get("chapter3_tick"); t > 0.0)
+        std::printf("one tick with petals falling, the dragonfly flying, the bee glowing, lights, pollen and path "
+                    "particles: %.1f microseconds\n", t / 1e3);
+    if (const double t = reporter.get("chapter3_pairs_update"); t > 0.0)
+        std::printf("one pairs-puzzle update and leaf rebuild: %.2f microseconds\n", t / 1e3);
+
+    run r(*g_platform);
+    const double frame = kiln_bench::median_time<std::micro>(
+        1000, [&] { r.between(true); }, [&] { r.frame(); }, [] { finish_drawing(); });
+    std::printf("frame of update and draw submission %s: median %.1f microseconds over 1000 frames (aim: at most "
+                "2000)\n", screen.where(), frame);
+
+    // No more chirps: once the last path point has lived out its 141 ticks nothing spawns.
+    for (int i = 0; i < run::chirp_every; ++i) {
+        r.between(false);
+        r.tick();
+    }
+    // Counted around the tick alone: starting the petals again between ticks allocates.
+    auto counted = [](auto&& before, auto&& step) {
+        size_t allocations = 0;
+        for (int i = 0; i < 1000; ++i) {
+            before();
+            allocations += static_cast<size_t>(kiln_bench::allocations_per_call(1, step));
+        }
+        return static_cast<double>(allocations) / 1000.0;
+    };
+    const double whole = counted([&] { r.between(false); }, [&] { r.tick(); });
+    const double base =
+        counted([&] { r.between(false); }, [&] { r.chapter.c_state_game::update(r.platform, r.data); });
+    pairs_run pr(*g_platform);
+    const double pairs = counted([&] { pr.between(); }, [&] { pr.step(); });
+    std::printf("allocations a tick (aim: 0): %.2f in the chapter's own steps (%.2f in the whole tick, %.2f in the "
+                "chapter base and the scene), %.2f in a pairs-puzzle update and leaf rebuild\n",
+                whole - base, whole, base, pairs);
+
+    const double enter = reporter.get("chapter3_enter"), bare = reporter.get("chapter3_bare_parse");
+    if (enter > 0.0 && bare > 0.0)
+        std::printf("enter: %.2f ms against %.2f ms of bare parsing of the %zu documents it reads: %.2fx\n",
+                    enter / 1e6, bare / 1e6, files_read().size(), enter / bare);
 }
 }
 
@@ -182,11 +250,11 @@ int main(int argc, char** argv)
         kiln_bench::screen screen(platform);
         g_windowed = screen.windowed();
 
-        benchmark::RegisterBenchmark("chapter2_frame", bm_chapter2_frame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+        chapter3::register_benchmarks();
         kiln_bench::summary_reporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        std::printf("\n");
-        print_chapter2_figures();
+
+        chapter3::print_figures(reporter, screen);
     }
     benchmark::Shutdown();
     return 0;

@@ -30,6 +30,15 @@ inline void world_to_pixel(const c_platform& platform, const c_scene_camera& cam
     py = static_cast<int>(std::lround(h / 2.0f - (y - camera.position.y - camera.pan_offset.y) * scale));
 }
 
+// The platform's last pointer sample put where a world point shows, as an event there leaves it.
+inline void aim_at_world(c_platform& platform, const c_scene_camera& camera, const vec3& p)
+{
+    int x = 0, y = 0;
+    world_to_pixel(platform, camera, p.x, p.y, x, y);
+    platform.m_previous.x = static_cast<int16_t>(x);
+    platform.m_previous.y = static_cast<int16_t>(y);
+}
+
 // Where a UI point shows, in window pixels.
 inline void ui_to_pixel(const c_platform& platform, float u, float v, int& px, int& py)
 {

@@ -51,10 +51,7 @@ struct seed_wheel : game_folders
 
     void event(uint8_t phase, const vec3& world)
     {
-        int x = 0, y = 0;
-        world_to_pixel(platform, puzzle.scene.camera, world.x, world.y, x, y);
-        platform.m_previous.x = static_cast<int16_t>(x);
-        platform.m_previous.y = static_cast<int16_t>(y);
+        aim_at_world(platform, puzzle.scene.camera, world);
         puzzle.pointer(platform, phase, 0, 0, data);
     }
 

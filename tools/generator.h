@@ -47,16 +47,28 @@ void make_seed_wheel_scene(const c_data_folder& folder);
 // scene_c2p1.cpp, scene_c2p3.cpp: the second chapter's glow-worm chimes and picture tiles, with
 // their pictures and the big glow-worm's animation.
 void make_chime_scene(const c_data_folder& folder);
-// textures_c2.cpp, anims_aphid.cpp, anims_weevil.cpp, anims_catcher.cpp, anims_cricket.cpp,
+// textures_c2.cpp, anims_aphid.cpp, anims_weevil.cpp, anims_catcher.cpp, anims_crickets_c2.cpp,
 // scene_c2.cpp: the second chapter's pictures, creatures and level document.
 void make_chapter_2_textures(const c_data_folder& folder);
 void make_aphid_animation(const c_data_folder& folder);
 void make_weevil_animation(const c_data_folder& folder);
 void make_catcher_animation(const c_data_folder& folder);
-void make_cricket_animations(const c_data_folder& folder);
+void make_chapter_2_cricket_animations(const c_data_folder& folder);
 void make_chapter_2_scene(const c_data_folder& folder);
 void make_tile_scene(const c_data_folder& folder);
 void make_menu_textures(const c_data_folder& folder);
+// textures_c3.cpp: the third chapter's collectibles, petal, and its puzzle icons and hints.
+void make_chapter_3_textures(const c_data_folder& folder);
+// anims_cricket.cpp, anims_pod.cpp, anims_balance.cpp, anims_bee.cpp: the third chapter's
+// cricket, seed pods, balance and bee, with their textures.
+void make_cricket_animation(const c_data_folder& folder);
+void make_pod_animations(const c_data_folder& folder);
+void make_balance_animation(const c_data_folder& folder);
+void make_bee_animations(const c_data_folder& folder);
+// scene_c3.cpp: the third chapter's level document, its layers' tile files and pictures.
+void make_chapter_3_scene(const c_data_folder& folder);
+// scene_c3p2.cpp: the pairs puzzle's level document, its picture, the leaf and the beetles.
+void make_pairs_scene(const c_data_folder& folder);
 // sounds.cpp: the game's music loops, effects and chimes.
 void make_game_sounds(const c_data_folder& folder);
 // font.cpp: the bitmap font's page and description.

@@ -46,10 +46,17 @@ int main(int argc, char** argv)
         make_aphid_animation(game);
         make_weevil_animation(game);
         make_catcher_animation(game);
-        make_cricket_animations(game);
+        make_chapter_2_cricket_animations(game);
         make_chapter_2_scene(game);
         make_chime_scene(game);
         make_tile_scene(game);
+        make_chapter_3_textures(game);
+        make_cricket_animation(game);
+        make_pod_animations(game);
+        make_balance_animation(game);
+        make_bee_animations(game);
+        make_chapter_3_scene(game);
+        make_pairs_scene(game);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kiln_data_generator: %s\n", e.what());
         return 1;

@@ -1,12 +1,13 @@
 #pragma once
-// The puzzle bar's pictures: a 128-pixel round plate with a pale rim, on which an icon shows a
-// puzzle's goal and a hint what to collect for it.
+// The puzzle bar's pictures: an icon (the goal of a puzzle) and a hint (what to collect for it),
+// both 128 pixels square on a round plate.
 
 #include "canvas.h"
 #include "generator.h"
 
 #include <string>
 
+// The round plate every icon and hint picture sits on.
 inline void plate(cairo_t* cr, double r, double g, double b)
 {
     cairo_arc(cr, 64, 64, 58, 0, 2 * pi);

@@ -27,27 +27,13 @@ namespace
 {
 constexpr float scene_width = 4096.0f; // the camera "default" at the origin: x +-4096, y +-2048
 
-// The branches and the leaf frame: 2048 x 1024 pixels at 4 units a pixel cover the band.
-constexpr float band_scale = 4.0f;
+// The branches and the leaf frame are drawn on the band (scene_writer.h).
 // The sky: 1536 x 512 pixels at 8 units a pixel, wider than the band for wide windows.
 constexpr float sky_scale = 8.0f;
-
-double band_px(double x) { return (x + 4096.0) / band_scale; }
-double band_py(double y) { return (2048.0 - y) / band_scale; }
-
-struct point
-{
-    float x, y;
-};
 
 // The grub's way, a one-way chain under the main branch; the last node is turned by pi, so its
 // y axis points down (the thread and the grub go down from it). Every node is turned alike, so
 // the grub crawls upside down along the whole branch without turning.
-struct path_node_def
-{
-    const char* name;
-    point at;
-};
 constexpr path_node_def grub_way[] = {
     {"4", {-2700, 1280}}, {"5", {-2050, 1300}}, {"6", {-1400, 1290}}, {"end", {-700, 1260}}};
 constexpr float pi_f = 3.14159265f;
@@ -91,16 +77,6 @@ point route_at(uint16_t t)
 }
 
 point end_node() { return grub_way[std::size(grub_way) - 1].at; }
-
-// Cuts a picture into 512-pixel tiles named "c1/<stem>_<column>_<row>.bmp"; a tile with nothing
-// drawn on it is left out.
-std::vector<tile_cut> save_tiles(const c_canvas& picture, const c_data_folder& folder, const std::string& stem,
-                                 bmp_kind kind)
-{
-    return cut_tiles(picture, folder, kind, true, [&](int column, int row) {
-        return "c1/" + stem + "_" + std::to_string(column) + "_" + std::to_string(row) + ".bmp";
-    });
-}
 
 // Dusk under the trees: deep blue-green above, warm light low down between distant trunks,
 // soft specks of light. Covers x +-6144 at 8 units a pixel.
@@ -546,9 +522,9 @@ void make_chapter_1_scene(const c_data_folder& folder)
     draw_sky(sky);
     draw_branches(branches);
     draw_leaves(leaves);
-    const std::vector<tile_cut> sky_tiles = save_tiles(sky, folder, "sky", bmp_kind::rgb);
-    const std::vector<tile_cut> branch_tiles = save_tiles(branches, folder, "branches", bmp_kind::rgba);
-    const std::vector<tile_cut> leaf_tiles = save_tiles(leaves, folder, "leaves", bmp_kind::rgba);
+    const std::vector<tile_cut> sky_tiles = save_tiles(sky, folder, "c1", "sky", bmp_kind::rgb);
+    const std::vector<tile_cut> branch_tiles = save_tiles(branches, folder, "c1", "branches", bmp_kind::rgba);
+    const std::vector<tile_cut> leaf_tiles = save_tiles(leaves, folder, "c1", "leaves", bmp_kind::rgba);
 
     write_scene(folder, "c1.xml", [&](c_scene& scene) {
         add_scene_objects(scene);

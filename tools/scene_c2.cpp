@@ -24,13 +24,7 @@ namespace
 {
 constexpr float scene_width = 4096.0f;
 constexpr float exit_x = 8192.0f;     // the second camera area's middle
-constexpr double band_scale = 4.0;    // world units a pixel: 2048 x 1024 pixels cover an area
 constexpr float marker_radius = 512.0f;
-
-struct point
-{
-    float x, y;
-};
 
 struct node_def
 {

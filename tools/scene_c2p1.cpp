@@ -22,11 +22,6 @@ constexpr int light_count = 9;
 constexpr float light_half_size = 320.0f;
 constexpr float big_worm_x = 0.0f, big_worm_y = -1450.0f;
 
-struct point
-{
-    float x, y;
-};
-
 // Left to right along the log, rising and falling with it.
 point light_at(int i)
 {

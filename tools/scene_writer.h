@@ -62,6 +62,34 @@ std::vector<tile_cut> cut_tiles(const c_canvas& picture, const c_data_folder& fo
     return tiles;
 }
 
+// A chapter's band of scenery: 2048 x 1024 pixels at 4 units a pixel cover the view of its
+// camera at the origin (x +-4096, y +-2048); a world point's pixel in it.
+constexpr float band_scale = 4.0f;
+inline double band_px(double x) { return (x + 4096.0) / band_scale; }
+inline double band_py(double y) { return (2048.0 - y) / band_scale; }
+
+// A world point, and a path node named and placed there.
+struct point
+{
+    float x, y;
+};
+
+struct path_node_def
+{
+    const char* name;
+    point at;
+};
+
+// Cuts a chapter's picture into 512-pixel tiles named "<folder>/<stem>_<column>_<row>.bmp"; a
+// tile with nothing drawn on it is left out.
+inline std::vector<tile_cut> save_tiles(const c_canvas& picture, const c_data_folder& folder,
+                                        const std::string& tile_folder, const std::string& stem, bmp_kind kind)
+{
+    return cut_tiles(picture, folder, kind, true, [&](int column, int row) {
+        return tile_folder + "/" + stem + "_" + std::to_string(column) + "_" + std::to_string(row) + ".bmp";
+    });
+}
+
 // Throws std::runtime_error when the file cannot be written.
 inline void write_document(const c_xml_document& document, const std::string& file_name)
 {

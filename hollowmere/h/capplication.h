@@ -8,6 +8,7 @@
 #include "h/cstateeditor.h"
 #include "h/cstategame1.h"
 #include "h/cstategame2.h"
+#include "h/cstategame3.h"
 #include "h/cstatemenu.h"
 
 #include "kiln2/kiln_debug_heap.h"
@@ -68,7 +69,7 @@ public:
     void render_loading(c_platform& platform, float progress) override { m_engine_kernel.draw(platform, progress); }
 
 private:
-    // Chapters 3 to 5 are not part of the game yet: their numbers switch nothing for now.
+    // A chapter not yet in the game: its number switches nothing for now.
     static i_platform_state<c_application_data>* create_state(uint16_t number)
     {
         switch (number) {
@@ -80,6 +81,8 @@ private:
             return KILN_NEW c_state_game_1();
         case c_application_data::state_game_2:
             return KILN_NEW c_state_game_2();
+        case c_application_data::state_game_3:
+            return KILN_NEW c_state_game_3();
         default:
             return nullptr;
         }
