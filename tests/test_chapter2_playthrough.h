@@ -71,7 +71,7 @@ protected:
         ASSERT_TRUE(driver.run_until([&] { return chapter->sub_state == c_state_game::sub_puzzle; }, 100, fast));
         c_game_puzzle_c2_p1& chimes = chapter->chime_puzzle;
         for (int round = 0; round < 3; ++round) {
-            ASSERT_TRUE(driver.run_until([&] { return chimes.mode == c_game_puzzle_c2_p1::mode_repeat; }, 300, 2));
+            ASSERT_TRUE(driver.run_until([&] { return chimes.mode == c_game_puzzle_c2_p1::mode_repeat; }, 200, fast));
             if (round == 2)
                 look("the glow-worms", driver);
             const std::vector<uint16_t> sequence(std::begin(c_game_puzzle_c2_p1::rounds[round]),
@@ -182,7 +182,7 @@ protected:
                 world_to_pixel(driver.platform, camera, aim.x, aim.y, driver.pointer_x, driver.pointer_y);
                 return false;
             },
-            2000, 2);
+            1000, fast);
         driver.release();
         ASSERT_TRUE(arrived) << "short of " << route[next];
     }
