@@ -45,6 +45,18 @@ void make_chapter_1_scene(const c_data_folder& folder);
 // scene_c1p2.cpp: the seed wheel's level document, its picture and the five seeds.
 void make_seed_wheel_scene(const c_data_folder& folder);
 void make_menu_textures(const c_data_folder& folder);
+// textures_c4.cpp: the fourth chapter's collectibles, petals, peg board pieces, icons and hints.
+void make_chapter_4_textures(const c_data_folder& folder);
+// anims_bee.cpp, anims_stag.cpp, anims_stick.cpp, anims_maggot.cpp: the fourth chapter's creatures.
+void make_bee_animation(const c_data_folder& folder);
+void make_stag_animation(const c_data_folder& folder);
+void make_stick_animation(const c_data_folder& folder);
+void make_maggot_animation(const c_data_folder& folder);
+// scene_c4.cpp: the fourth chapter's level document, its layers' tile files and pictures.
+void make_chapter_4_scene(const c_data_folder& folder);
+// scene_c4p3.cpp, scene_c4p5.cpp: the peg board's and the jigsaw's scenes and pictures.
+void make_peg_board_scene(const c_data_folder& folder);
+void make_jigsaw_scene(const c_data_folder& folder);
 // sounds.cpp: the game's music loops, effects and chimes.
 void make_game_sounds(const c_data_folder& folder);
 // font.cpp: the bitmap font's page and description.

@@ -42,6 +42,14 @@ int main(int argc, char** argv)
         make_cocoon_animations(game);
         make_chapter_1_scene(game);
         make_seed_wheel_scene(game);
+        make_chapter_4_textures(game);
+        make_bee_animation(game);
+        make_stag_animation(game);
+        make_stick_animation(game);
+        make_maggot_animation(game);
+        make_chapter_4_scene(game);
+        make_peg_board_scene(game);
+        make_jigsaw_scene(game);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kiln_data_generator: %s\n", e.what());
         return 1;

@@ -7,6 +7,7 @@
 #include "h/cenginekernel.h"
 #include "h/cstateeditor.h"
 #include "h/cstategame1.h"
+#include "h/cstategame4.h"
 #include "h/cstatemenu.h"
 
 #include "kiln2/kiln_debug_heap.h"
@@ -77,6 +78,8 @@ private:
             return KILN_NEW c_state_editor();
         case c_application_data::state_game_1:
             return KILN_NEW c_state_game_1();
+        case c_application_data::state_game_4:
+            return KILN_NEW c_state_game_4();
         default:
             return nullptr;
         }

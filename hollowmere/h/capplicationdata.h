@@ -20,6 +20,7 @@ public:
         state_menu = 1,
         state_editor = 2,
         state_game_1 = 3,
+        state_game_4 = 6,
         state_game_5 = 7,
     };
 

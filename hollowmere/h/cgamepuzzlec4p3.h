@@ -9,6 +9,7 @@
 
 #include "h/capplicationdata.h"
 #include "h/cgamepuzzle.h"
+#include "h/cgamepuzzlescreen.h"
 #include "h/cscene.h"
 
 #include "kiln2/kiln_debug_heap.h"
@@ -66,11 +67,7 @@ public:
     // A missing "poppyN" graphic leaves that place off the board.
     void load(c_platform& platform)
     {
-        scene.load_letterbox_material(platform);
-        scene.load(&platform, "c4p3.xml");
-        scene.set_camera("camera1");
-        screen = ui.add_screen();
-        ui.set_active_screen(screen);
+        screen = open_puzzle_scene(platform, scene, ui, "c4p3.xml");
         selected = nullptr;
         reset_spot = vec3(2000.0f, 100.0f, 0.0f);
         slots.clear();
@@ -164,8 +161,7 @@ public:
 
     void render(c_platform& platform, c_application_data&) override
     {
-        scene.render(platform);
-        ui.render(&platform);
+        render_puzzle_scene(platform, scene, ui);
     }
 
     bool ui_event(c_platform&, c_application_data&, uint16_t) override { return true; }
@@ -174,11 +170,9 @@ public:
     // near the reset spot sets the board up again.
     void pointer(c_platform& platform, uint8_t phase, uint16_t dx, uint16_t dy, c_application_data&) override
     {
-        if (ui.pointer(&platform, phase, dx, dy, this))
+        vec3 point;
+        if (!puzzle_pointer_in_world(platform, ui, this, scene, phase, dx, dy, point))
             return;
-        float x = 0.0f, y = 0.0f;
-        scene.camera.screen_to_world(platform, x, y);
-        const vec3 point(x, y, 0.0f);
         if (phase == pointer_press) {
             selected = nearest_cell(point);
             return;
