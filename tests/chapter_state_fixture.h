@@ -49,6 +49,7 @@ inline void write_changed_level(const std::string& file_name, const std::functio
     c_scene scene;
     scene.load(nullptr, file_name);
     edit(scene);
+    scene.store_path_indices(); // the edit may have removed nodes
     c_xml_document document;
     c_xml_serializer s(&document, c_xml_serializer::mode_write);
     scene.serialize(nullptr, s, &document);

@@ -69,6 +69,18 @@ void make_bee_animations(const c_data_folder& folder);
 void make_chapter_3_scene(const c_data_folder& folder);
 // scene_c3p2.cpp: the pairs puzzle's level document, its picture, the leaf and the beetles.
 void make_pairs_scene(const c_data_folder& folder);
+// textures_c4.cpp: the fourth chapter's collectibles, petals, peg board pieces, icons and hints.
+void make_chapter_4_textures(const c_data_folder& folder);
+// anims_bee_c4.cpp, anims_stag.cpp, anims_stick.cpp, anims_maggot.cpp: the fourth chapter's creatures.
+void make_chapter_4_bee_animation(const c_data_folder& folder);
+void make_stag_animation(const c_data_folder& folder);
+void make_stick_animation(const c_data_folder& folder);
+void make_maggot_animation(const c_data_folder& folder);
+// scene_c4.cpp: the fourth chapter's level document, its layers' tile files and pictures.
+void make_chapter_4_scene(const c_data_folder& folder);
+// scene_c4p3.cpp, scene_c4p5.cpp: the peg board's and the jigsaw's scenes and pictures.
+void make_peg_board_scene(const c_data_folder& folder);
+void make_jigsaw_scene(const c_data_folder& folder);
 // sounds.cpp: the game's music loops, effects and chimes.
 void make_game_sounds(const c_data_folder& folder);
 // font.cpp: the bitmap font's page and description.

@@ -57,6 +57,14 @@ int main(int argc, char** argv)
         make_bee_animations(game);
         make_chapter_3_scene(game);
         make_pairs_scene(game);
+        make_chapter_4_textures(game);
+        make_chapter_4_bee_animation(game);
+        make_stag_animation(game);
+        make_stick_animation(game);
+        make_maggot_animation(game);
+        make_chapter_4_scene(game);
+        make_peg_board_scene(game);
+        make_jigsaw_scene(game);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kiln_data_generator: %s\n", e.what());
         return 1;

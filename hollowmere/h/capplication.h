@@ -9,6 +9,7 @@
 #include "h/cstategame1.h"
 #include "h/cstategame2.h"
 #include "h/cstategame3.h"
+#include "h/cstategame4.h"
 #include "h/cstatemenu.h"
 
 #include "kiln2/kiln_debug_heap.h"
@@ -83,6 +84,8 @@ private:
             return KILN_NEW c_state_game_2();
         case c_application_data::state_game_3:
             return KILN_NEW c_state_game_3();
+        case c_application_data::state_game_4:
+            return KILN_NEW c_state_game_4();
         default:
             return nullptr;
         }

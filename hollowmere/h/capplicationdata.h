@@ -22,6 +22,7 @@ public:
         state_game_1 = 3,
         state_game_2 = 4,
         state_game_3 = 5,
+        state_game_4 = 6,
         state_game_5 = 7,
     };
 
