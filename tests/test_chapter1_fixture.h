@@ -44,18 +44,18 @@ inline void link_game_data(bool windowed)
             fs::create_symlink(entry.path(), fs::path("textures") / entry.path().filename());
 }
 
-// Replaces "c1.xml" in the working folder by the generated one changed by edit, written through
-// the scene's own serializer.
-inline void write_changed_level(const std::function<void(c_scene&)>& edit)
+// Replaces a level document ("c1.xml" unless named) in the working folder by the generated one
+// changed by edit, written through the scene's own serializer.
+inline void write_changed_level(const std::function<void(c_scene&)>& edit, const std::string& file = "c1.xml")
 {
     c_scene scene;
-    scene.load(nullptr, "c1.xml");
+    scene.load(nullptr, file);
     edit(scene);
     c_xml_document document;
     c_xml_serializer s(&document, c_xml_serializer::mode_write);
     scene.serialize(nullptr, s, &document);
-    std::filesystem::remove("c1.xml");
-    ASSERT_TRUE(write_xml_document(document, "c1.xml"));
+    std::filesystem::remove(file);
+    ASSERT_TRUE(write_xml_document(document, file));
 }
 }
 

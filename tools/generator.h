@@ -44,6 +44,19 @@ void make_cocoon_animations(const c_data_folder& folder);
 void make_chapter_1_scene(const c_data_folder& folder);
 // scene_c1p2.cpp: the seed wheel's level document, its picture and the five seeds.
 void make_seed_wheel_scene(const c_data_folder& folder);
+// textures_c5.cpp: the fifth chapter's door, mushroom step, collectibles, icons and hints.
+void make_chapter_5_textures(const c_data_folder& folder);
+// anims_5bug.cpp, anims_moth.cpp, anims_fern.cpp: the fifth chapter's shield bug, its two moths
+// and its fern.
+void make_bug_animation(const c_data_folder& folder);
+void make_moth_animations(const c_data_folder& folder);
+void make_fern_animation(const c_data_folder& folder);
+// scene_c5.cpp: the fifth chapter's level document, its layers' tile files and pictures.
+void make_chapter_5_scene(const c_data_folder& folder);
+// scene_c5p1.cpp, scene_c5p4.cpp, scene_c5p7.cpp: its jigsaw, night view and ring lock.
+void make_moth_jigsaw_scene(const c_data_folder& folder);
+void make_night_view_scene(const c_data_folder& folder);
+void make_ring_lock_scene(const c_data_folder& folder);
 void make_menu_textures(const c_data_folder& folder);
 // sounds.cpp: the game's music loops, effects and chimes.
 void make_game_sounds(const c_data_folder& folder);

@@ -42,6 +42,14 @@ int main(int argc, char** argv)
         make_cocoon_animations(game);
         make_chapter_1_scene(game);
         make_seed_wheel_scene(game);
+        make_chapter_5_textures(game);
+        make_bug_animation(game);
+        make_moth_animations(game);
+        make_fern_animation(game);
+        make_chapter_5_scene(game);
+        make_moth_jigsaw_scene(game);
+        make_night_view_scene(game);
+        make_ring_lock_scene(game);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kiln_data_generator: %s\n", e.what());
         return 1;

@@ -5,6 +5,7 @@
 
 #include "canvas.h"
 #include "generator.h"
+#include "puzzle_icons.h"
 
 #include <cmath>
 
@@ -157,16 +158,6 @@ void make_collectibles(const c_data_folder& folder)
     silk.save(folder.file("textures/c1/silk.bmp"), bmp_kind::rgba);
 }
 
-// The round plate every icon and hint picture sits on.
-void plate(cairo_t* cr, double r, double g, double b)
-{
-    cairo_arc(cr, 64, 64, 58, 0, 2 * pi);
-    fill_radial_preserve(cr, 52, 44, 4, 64, 64, 60, {r + 0.12, g + 0.12, b + 0.12}, {r, g, b});
-    cairo_set_source_rgb(cr, 0.95, 0.88, 0.62);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
-}
-
 // A thread hanging from near the top of an icon's plate down to `bottom`.
 void hanging_thread(cairo_t* cr, double x, double bottom)
 {
@@ -257,22 +248,6 @@ void draw_wheel_icon(cairo_t* cr)
             cairo_set_source_rgb(cr, colours[j][0], colours[j][1], colours[j][2]);
             cairo_fill(cr);
         }
-}
-
-template <typename F> void make_icon(const c_data_folder& folder, const char* name, F draw)
-{
-    c_canvas canvas(128, 128);
-    draw(canvas.cr());
-    canvas.save(folder.file(name), bmp_kind::rgba);
-}
-
-// A hint: what to collect, large on a pale plate.
-template <typename F> void make_hint(const c_data_folder& folder, const char* name, F draw)
-{
-    make_icon(folder, name, [&](cairo_t* cr) {
-        plate(cr, 0.78, 0.74, 0.58);
-        draw(cr);
-    });
 }
 }
 

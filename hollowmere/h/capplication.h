@@ -7,6 +7,7 @@
 #include "h/cenginekernel.h"
 #include "h/cstateeditor.h"
 #include "h/cstategame1.h"
+#include "h/cstategame5.h"
 #include "h/cstatemenu.h"
 
 #include "kiln2/kiln_debug_heap.h"
@@ -67,7 +68,7 @@ public:
     void render_loading(c_platform& platform, float progress) override { m_engine_kernel.draw(platform, progress); }
 
 private:
-    // Chapters 2 to 5 are not part of the game yet: their numbers switch nothing for now.
+    // Chapters 2 to 4 are not part of the game yet: their numbers switch nothing for now.
     static i_platform_state<c_application_data>* create_state(uint16_t number)
     {
         switch (number) {
@@ -77,6 +78,8 @@ private:
             return KILN_NEW c_state_editor();
         case c_application_data::state_game_1:
             return KILN_NEW c_state_game_1();
+        case c_application_data::state_game_5:
+            return KILN_NEW c_state_game_5();
         default:
             return nullptr;
         }

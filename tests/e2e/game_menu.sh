@@ -2,9 +2,8 @@
 # The game opens on the title menu. A press on a locked chapter tile changes nothing; a press on
 # chapter 1's tile starts that chapter, and the switch saves the progress file (a new file, or a
 # new inode, since saves are renames). With four chapters complete in the progress file the
-# fifth tile is open: it asks for its chapter, which is not in the game yet, so the progress
-# file is saved and the menu stays. F10 ends the game with status 0, without an error or leak
-# line.
+# fifth tile is open: it starts chapter 5, and the switch saves the progress file. F10 ends the
+# game with status 0, without an error or leak line.
 source "$(dirname "$0")/lib.bash"
 game="$BUILD/hollowmere/hollowmere"
 data="$BUILD/data/hollowmere"
