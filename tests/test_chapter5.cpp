@@ -88,7 +88,7 @@ TEST_F(chapter5_fixture, EnterSetsUpTheGatesTheMushroomsTheMothsAndTheBug)
 TEST_F(chapter5_fixture, ASetIsTakenOnlyInsideTheRadiusOfItsMarker)
 {
     enter();
-    for (uint16_t set : {0, 2, 4, 7}) {
+    for (uint16_t set : {0, 1, 2, 4, 7}) {
         SCOPED_TRACE(set);
         const c_object_puzzle* marker = chapter->marker_of(set);
         const vec3 edge = marker->get_position() + vec3(0, marker->click_radius, 0);
@@ -115,6 +115,8 @@ TEST_F(chapter5_fixture, ASetIsTakenOnlyInsideTheRadiusOfItsMarker)
     EXPECT_EQ(chapter->fern->loop_graph->m_name, "idle_unrolled");
     EXPECT_EQ(chapter->fern->play_once_speed, 64);
 
+    EXPECT_TRUE(drop_on_marker(1));
+    EXPECT_EQ(chapter->current_puzzle, &chapter->jigsaw_puzzle);
     EXPECT_TRUE(drop_on_marker(4));
     EXPECT_EQ(chapter->current_puzzle, &chapter->countdown_puzzle);
     EXPECT_EQ(chapter->sub_state, c_state_game::sub_fade_to_puzzle);
@@ -227,6 +229,42 @@ TEST_F(chapter5_fixture, TheSolvedRingLockOpensTheDoorWhichRisesTwoUnitsATickFor
     EXPECT_EQ(chapter->door_counter, 0);
     ticks(10);
     EXPECT_FLOAT_EQ(chapter->door->transform.position.y, y + 600.0f);
+}
+
+TEST_F(chapter5_fixture, TheSolvedJigsawSendsTheMothsOffForGood)
+{
+    enter();
+    start_puzzle(1);
+    EXPECT_EQ(chapter->current_puzzle, &chapter->jigsaw_puzzle);
+    ASSERT_EQ(chapter->jigsaw_puzzle.pieces.size(), 6u);
+    for (c_game_puzzle_c5_p1::c_jigsaw_piece* piece : chapter->jigsaw_puzzle.pieces)
+        piece->placed = 1;
+    engine.take_log();
+    ticks(1);
+    EXPECT_EQ(chapter->sub_state, c_state_game::sub_fade_from_puzzle);
+    EXPECT_EQ(moth_sounds(), 2);
+    EXPECT_EQ(chapter->moth_path->enabled, 1);
+    for (const c_state_game_5::c_moth_node* m : chapter->moths) {
+        EXPECT_EQ(m->flying, 1);
+        EXPECT_EQ(m->anim->current_graph, m->anim->anim_set.find_graph("takeoff"));
+        EXPECT_EQ(m->anim->loop_graph, m->anim->anim_set.find_graph("fly"));
+        EXPECT_EQ(m->anim->play_once_speed, 1600);
+        EXPECT_EQ(m->anim->loop_speed, 2048);
+    }
+
+    // Back in the scene they fly off by their velocity, turning upright, and are never removed.
+    ASSERT_GT(ticks_until([&] { return chapter->sub_state == c_state_game::sub_scene; }, 300), 0);
+    c_state_game_5::c_moth_node* m = chapter->moths.front();
+    const transform before = m->anim->anim_set.m_base_transform;
+    ASSERT_GT(before.rotation, 0.02f);
+    ticks(1);
+    const transform& after = m->anim->anim_set.m_base_transform;
+    EXPECT_EQ(after.position, before.position + m->velocity);
+    EXPECT_FLOAT_EQ(after.rotation, before.rotation - 0.01f);
+    ticks(2000);
+    EXPECT_EQ(chapter->moths.size(), 2u);
+    EXPECT_LT(std::fabs(m->anim->anim_set.m_base_transform.rotation), 0.011f);
+    EXPECT_EQ(moth_sounds(), 0);
 }
 
 TEST_F(chapter5_fixture, WalkingOntoTheWayOutEndsTheChapterAndTheGameOnce)

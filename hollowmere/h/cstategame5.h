@@ -14,6 +14,7 @@
 #include "h/canimatedvalue.h"
 #include "h/capplicationdata.h"
 #include "h/cgameevent.h"
+#include "h/cgamepuzzlec5p1.h"
 #include "h/cgamepuzzlec5p4.h"
 #include "h/cgamepuzzlec5p7.h"
 #include "h/cobjectpuzzle.h"
@@ -78,6 +79,7 @@ public:
     c_ptr_list<c_mushroom_node> mushrooms;
     c_ptr_list<c_moth_node> moths;
     c_game_event_queue events;
+    c_game_puzzle_c5_p1 jigsaw_puzzle;
     c_game_puzzle_c5_p4 countdown_puzzle;
     c_game_puzzle_c5_p7 ring_puzzle;
     c_scene_graphic* light0 = nullptr; // in level "focus_1", or null
@@ -123,6 +125,7 @@ public:
         scene.load(&platform, level_file);
         scene.set_camera("camera1");
 
+        jigsaw_puzzle.load(platform);
         countdown_puzzle.load(platform);
         const bool rings_ready = ring_puzzle.load(platform);
         current_puzzle = &ring_puzzle;
@@ -309,6 +312,9 @@ public:
             mushroom_path->enabled = 1;
             for (c_mushroom_node* m : mushrooms)
                 m->growing = 1;
+            break;
+        case 1:
+            start_puzzle(jigsaw_puzzle);
             break;
         case 2:
             fern_path->enabled = 1;
