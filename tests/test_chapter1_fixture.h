@@ -59,15 +59,17 @@ inline void write_changed_level(const std::function<void(c_scene&)>& edit, const
 }
 }
 
-class chapter1_fixture : public game_folders
+// A chapter entered on the generated game data on a platform without a window at 800 by 600,
+// with the recording sound engine and the game's sound table.
+template <typename Chapter> class generated_chapter_fixture : public game_folders
 {
 protected:
     c_platform platform; // never started
     i_platform_state_machine machine;
     c_recording_sound_engine engine;
     c_application_data data;
-    c_ptr_holder<c_state_game_1> holder;
-    c_state_game_1* chapter = nullptr;
+    c_ptr_holder<Chapter> holder;
+    Chapter* chapter = nullptr;
 
     void SetUp() override
     {
@@ -90,7 +92,7 @@ protected:
     void enter()
     {
         holder.reset(nullptr);
-        chapter = KILN_NEW c_state_game_1();
+        chapter = KILN_NEW Chapter();
         holder.reset(chapter);
         chapter->enter(platform, data);
         chapter->resize(platform, data);
@@ -113,7 +115,11 @@ protected:
         }
         return -1;
     }
+};
 
+class chapter1_fixture : public generated_chapter_fixture<c_state_game_1>
+{
+protected:
     // Pointer events at window pixels; a drag or a release carries the move since the last one.
     void event(uint8_t phase, int x, int y)
     {

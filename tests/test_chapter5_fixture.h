@@ -1,7 +1,7 @@
 #pragma once
 // What the fifth chapter's tests share: the chapter entered on the generated game data (linked
-// into a temporary working folder, so a test may replace a document) on a platform without a
-// window at 800 by 600, with the recording sound engine and the game's sound table.
+// into a temporary working folder, so a test may replace a document), its sets dropped on their
+// markers and its puzzles started.
 
 #include "h/cstategame5.h"
 
@@ -12,65 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-class chapter5_fixture : public game_folders
+class chapter5_fixture : public generated_chapter_fixture<c_state_game_5>
 {
 protected:
-    c_platform platform; // never started
-    i_platform_state_machine machine;
-    c_recording_sound_engine engine;
-    c_application_data data;
-    c_ptr_holder<c_state_game_5> holder;
-    c_state_game_5* chapter = nullptr;
-
-    void SetUp() override
-    {
-        game_folders::SetUp();
-        chapter1::link_game_data(false);
-        platform.set_screen_size(machine, 800, 600, platform);
-        platform.m_p_sound_engine = &engine;
-        data.build_sound_table();
-        data.persistent.set_report_hosts("", "", 80);
-    }
-
-    void TearDown() override
-    {
-        holder.reset(nullptr);
-        data.stop_sounds(platform);
-        game_folders::TearDown();
-    }
-
-    // A fresh chapter, entered; the sounds so far are forgotten.
-    void enter()
-    {
-        holder.reset(nullptr);
-        chapter = KILN_NEW c_state_game_5();
-        holder.reset(chapter);
-        chapter->enter(platform, data);
-        chapter->resize(platform, data);
-        engine.take_log();
-    }
-
-    void ticks(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            chapter->update(platform, data);
-    }
-
-    // Updates until done() holds, at most max; the number of updates it took, or -1.
-    int ticks_until(const std::function<bool()>& done, int max)
-    {
-        for (int i = 0; i <= max; ++i) {
-            if (done())
-                return i;
-            chapter->update(platform, data);
-        }
-        return -1;
-    }
-
     // How many times the moth sound was played since the last look.
     int moth_sounds()
     {

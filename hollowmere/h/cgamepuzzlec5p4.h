@@ -4,31 +4,22 @@
 // the chapter fades back. A missing "c5p4.xml" shows an empty view for as long.
 
 #include "h/capplicationdata.h"
-#include "h/cgamepuzzle.h"
-#include "h/cscene.h"
+#include "h/cgamepuzzlescene.h"
 
 #include "kiln2/kiln_platform_desktop.h"
-#include "kiln2/kiln_ui.h"
 
 #include <cstdint>
 
-class c_game_puzzle_c5_p4 : public i_game_puzzle
+class c_game_puzzle_c5_p4 : public c_game_puzzle_scene
 {
 public:
     static constexpr uint16_t show_ticks = 500;
 
-    c_scene scene;
-    c_ui_system ui;
-    c_ui_screen* screen = nullptr;
     uint16_t countdown = 0;
 
     void load(c_platform& platform)
     {
-        scene.load_letterbox_material(platform);
-        scene.load(&platform, "c5p4.xml");
-        scene.set_camera("camera1");
-        screen = ui.add_screen();
-        ui.set_active_screen(screen);
+        load_scene(platform, "c5p4.xml");
         countdown = show_ticks;
     }
 
@@ -41,14 +32,6 @@ public:
         else
             completed = 1;
     }
-
-    void render(c_platform& platform, c_application_data&) override
-    {
-        scene.render(platform);
-        ui.render(&platform);
-    }
-
-    bool ui_event(c_platform&, c_application_data&, uint16_t) override { return true; }
 
     void pointer(c_platform& platform, uint8_t phase, uint16_t dx, uint16_t dy, c_application_data&) override
     {

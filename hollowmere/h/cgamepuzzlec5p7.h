@@ -10,8 +10,7 @@
 // Moves change ring_slots at once; the pictures glide and turn after them.
 
 #include "h/capplicationdata.h"
-#include "h/cgamepuzzle.h"
-#include "h/cscene.h"
+#include "h/cgamepuzzlescene.h"
 #include "h/cscenegraphic.h"
 #include "h/cscenelevel.h"
 
@@ -28,7 +27,7 @@
 #include <string>
 #include <utility>
 
-class c_game_puzzle_c5_p7 : public i_game_puzzle
+class c_game_puzzle_c5_p7 : public c_game_puzzle_scene
 {
 public:
     static constexpr int slot_count = 15;
@@ -54,9 +53,6 @@ public:
 
     tile tiles[slot_count];
     tile* ring_slots[slot_count] = {};
-    c_scene scene;
-    c_ui_system ui;
-    c_ui_screen* screen = nullptr;
     vec3 centre;
     vec3 swap_spot;
     float spare_offset = 1100.0f;
@@ -66,11 +62,7 @@ public:
     // the console, when the scene has no level for the tiles; the puzzle then plays unseen.
     bool load(c_platform& platform)
     {
-        scene.load_letterbox_material(platform);
-        scene.load(&platform, scene_file);
-        scene.set_camera("camera1");
-        screen = ui.add_screen();
-        ui.set_active_screen(screen);
+        load_scene(platform, scene_file);
         centre = scene.camera.position + vec3(0.0f, -550.0f, 0.0f);
         spare_offset = 1100.0f;
         swap_spot = centre + vec3(0.0f, 1500.0f, 0.0f);
@@ -192,14 +184,6 @@ public:
         if (solved())
             completed = 1;
     }
-
-    void render(c_platform& platform, c_application_data&) override
-    {
-        scene.render(platform);
-        ui.render(&platform);
-    }
-
-    bool ui_event(c_platform&, c_application_data&, uint16_t) override { return true; }
 
     // A press turns the ring under it (the inner one first) or, above the rings, exchanges the
     // spares; nothing else acts.
