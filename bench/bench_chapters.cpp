@@ -7,6 +7,7 @@
 
 #include "h/cstategame3.h"
 #include "h/cstategame4.h"
+#include "h/cstategame5.h"
 
 #include "bench_chapter_run.h"
 #include "bench_chapter_support.h"
@@ -373,6 +374,176 @@ void print_figures(kiln_bench::summary_reporter& reporter, const kiln_bench::scr
 }
 }
 
+// Chapter 5: a frame with the moths flying off, the mushroom steps growing, both lights, the pollen
+// and path particles; the ring lock's update and draw submission; allocations a tick.
+namespace chapter5
+{
+// The chapter entered and loaded as the game does, past its opening fade, with the moths sent
+// off and the mushroom steps set growing; the steps start again from nothing whenever they are
+// full, and a tap on the bug every 141 frames keeps path particles running.
+struct run
+{
+    static constexpr int tap_every = 141;
+
+    c_platform& platform;
+    c_application_data data;
+    c_state_game_5 chapter;
+    int frames = 0;
+
+    explicit run(c_platform& p) : platform(p)
+    {
+        data.persistent.set_report_hosts("", "", 80);
+        data.build_sound_table();
+        chapter.enter(platform, data);
+        chapter.resize(platform, data);
+        while (g_windowed && platform.has_pending_loads())
+            platform.load_next();
+        if (chapter.unplayable || !chapter.scene.character.is_set()) {
+            std::fprintf(stderr, "chapter 5's generated level is not whole\n");
+            std::exit(1);
+        }
+        for (int i = 0; i < 600; ++i)
+            frame();
+        chapter.on_puzzle_completed(platform, data, 1);
+        for (c_state_game_5::c_mushroom_node* m : chapter.mushrooms)
+            m->growing = 1;
+    }
+
+    ~run()
+    {
+        chapter.leave(platform, data);
+        data.stop_sounds(platform);
+        platform.release_resources();
+    }
+
+    void frame()
+    {
+        chapter.update(platform, data);
+        chapter.render(platform, data);
+        platform.flush(); // the last batch is submitted too
+    }
+
+    void between(bool tapping)
+    {
+        for (c_state_game_5::c_mushroom_node* m : chapter.mushrooms)
+            if (m->scale >= 1.0f)
+                m->scale = 0.0f;
+        if (tapping && frames++ % tap_every == 0)
+            chapter.on_character_tapped(platform, data);
+    }
+};
+
+// The lock with every tile on the move: the spares exchanged and every ring turned every 60
+// updates, so the tiles glide 1100 units (55 updates) and turn a quarter (39 updates).
+struct lock_run
+{
+    c_game_puzzle_c5_p7& lock;
+    int updates = 0;
+
+    explicit lock_run(c_game_puzzle_c5_p7& l) : lock(l) {}
+
+    void between()
+    {
+        if (updates++ % 60 == 0) {
+            lock.swap_spares();
+            for (int k = 0; k < 3; ++k)
+                lock.rotate_ring(k);
+        }
+    }
+};
+
+void bm_frame(benchmark::State& state)
+{
+    run r(*g_platform);
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.between(true);
+        state.ResumeTiming();
+        r.frame();
+        state.PauseTiming();
+        finish_drawing();
+        state.ResumeTiming();
+    }
+}
+
+void bm_lock_update(benchmark::State& state)
+{
+    run r(*g_platform);
+    lock_run l(r.chapter.ring_puzzle);
+    for (auto _ : state) {
+        l.between();
+        r.chapter.ring_puzzle.update(r.platform, r.data);
+    }
+}
+
+void bm_lock_draw(benchmark::State& state)
+{
+    run r(*g_platform);
+    lock_run l(r.chapter.ring_puzzle);
+    for (auto _ : state) {
+        state.PauseTiming();
+        l.between();
+        r.chapter.ring_puzzle.update(r.platform, r.data);
+        state.ResumeTiming();
+        r.chapter.ring_puzzle.render(r.platform, r.data);
+        r.platform.flush();
+        state.PauseTiming();
+        finish_drawing();
+        state.ResumeTiming();
+    }
+}
+
+void print_figures()
+{
+    run r(*g_platform);
+    const double median = kiln_bench::median_time<std::micro>(
+        1000, [&] { r.between(true); }, [&] { r.frame(); }, [] { finish_drawing(); });
+    std::printf("chapter 5 frame with the moths flying, the mushrooms growing, lights, pollen and path particles, update "
+                "and draw submission%s: median %.1f microseconds over 1000 frames (aim: at most 2000)\n",
+                g_windowed ? " at 800x600" : " (no display: nothing drawn)", median);
+
+    // No more taps: past the last path point's life nothing spawns.
+    for (int i = 0; i < run::tap_every; ++i) {
+        r.between(false);
+        r.frame();
+    }
+    const double tick = kiln_bench::allocations_per_call(1000, [&] {
+        r.between(false);
+        r.chapter.update(r.platform, r.data);
+    });
+    lock_run l(r.chapter.ring_puzzle);
+    const double lock = kiln_bench::allocations_per_call(1000, [&] {
+        l.between();
+        r.chapter.ring_puzzle.update(r.platform, r.data);
+    });
+    r.chapter.countdown_puzzle.countdown = 2000;
+    const double view = kiln_bench::allocations_per_call(1000, [&] { r.chapter.countdown_puzzle.update(r.platform, r.data); });
+    std::printf("allocations a tick with no particle spawning (aim: 0): %.2f in the chapter's update (moths, mushrooms, "
+                "lights, door, events and the scene), %.2f in the ring lock's update with every tile moving, %.2f in the "
+                "night view's update\n",
+                tick, lock, view);
+}
+
+void register_benchmarks()
+{
+    benchmark::RegisterBenchmark("chapter5_frame", bm_frame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+    benchmark::RegisterBenchmark("chapter5_lock_update", bm_lock_update)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("chapter5_lock_draw", bm_lock_draw)->Unit(benchmark::kMicrosecond)->UseRealTime();
+}
+
+void print_summary(const kiln_bench::summary_reporter& reporter, const kiln_bench::screen& screen)
+{
+    if (const double t = reporter.get("chapter5_frame"); t > 0.0)
+        std::printf("chapter5_frame above %s: %.1f microseconds a frame (aim: at most 2000)\n", screen.where(), t / 1e3);
+    const double update = reporter.get("chapter5_lock_update"), draw = reporter.get("chapter5_lock_draw");
+    if (update > 0.0 && draw > 0.0)
+        std::printf("chapter 5's ring lock with 15 tiles moving: %.2f microseconds an update, %.2f microseconds a draw "
+                    "submission\n",
+                    update / 1e3, draw / 1e3);
+    print_figures();
+}
+}
+
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
@@ -386,12 +557,15 @@ int main(int argc, char** argv)
 
         chapter3::register_benchmarks();
         chapter4::register_benchmarks();
+        chapter5::register_benchmarks();
         kiln_bench::summary_reporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
 
         chapter3::print_figures(reporter, screen);
         std::printf("\n");
         chapter4::print_figures(reporter, screen);
+        std::printf("\n");
+        chapter5::print_summary(reporter, screen);
     }
     benchmark::Shutdown();
     return 0;

@@ -56,6 +56,19 @@ void make_catcher_animation(const c_data_folder& folder);
 void make_chapter_2_cricket_animations(const c_data_folder& folder);
 void make_chapter_2_scene(const c_data_folder& folder);
 void make_tile_scene(const c_data_folder& folder);
+// textures_c5.cpp: the fifth chapter's door, mushroom step, collectibles, icons and hints.
+void make_chapter_5_textures(const c_data_folder& folder);
+// anims_5bug.cpp, anims_moth.cpp, anims_fern.cpp: the fifth chapter's shield bug, its two moths
+// and its fern.
+void make_bug_animation(const c_data_folder& folder);
+void make_moth_animations(const c_data_folder& folder);
+void make_fern_animation(const c_data_folder& folder);
+// scene_c5.cpp: the fifth chapter's level document, its layers' tile files and pictures.
+void make_chapter_5_scene(const c_data_folder& folder);
+// scene_c5p1.cpp, scene_c5p4.cpp, scene_c5p7.cpp: its jigsaw, night view and ring lock.
+void make_moth_jigsaw_scene(const c_data_folder& folder);
+void make_night_view_scene(const c_data_folder& folder);
+void make_ring_lock_scene(const c_data_folder& folder);
 void make_menu_textures(const c_data_folder& folder);
 // textures_c3.cpp: the third chapter's collectibles, petal, and its puzzle icons and hints.
 void make_chapter_3_textures(const c_data_folder& folder);

@@ -65,6 +65,14 @@ int main(int argc, char** argv)
         make_chapter_4_scene(game);
         make_peg_board_scene(game);
         make_jigsaw_scene(game);
+        make_chapter_5_textures(game);
+        make_bug_animation(game);
+        make_moth_animations(game);
+        make_fern_animation(game);
+        make_chapter_5_scene(game);
+        make_moth_jigsaw_scene(game);
+        make_night_view_scene(game);
+        make_ring_lock_scene(game);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kiln_data_generator: %s\n", e.what());
         return 1;

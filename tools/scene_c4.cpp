@@ -25,17 +25,8 @@
 namespace
 {
 constexpr float scene_width = 4096.0f; // camera "camera1" at the origin: x +-4096, y +-2048
-constexpr float band_scale = 4.0f;     // the garden: 2048 x 1024 pixels cover the band
 constexpr float sky_scale = 8.0f;      // the sky: 1536 x 512 pixels, wider for wide windows
 constexpr float pi_f = 3.14159265f;
-
-double band_px(double x) { return (x + 4096.0) / band_scale; }
-double band_py(double y) { return (2048.0 - y) / band_scale; }
-
-struct point
-{
-    float x, y;
-};
 
 struct node_def
 {

@@ -10,6 +10,7 @@
 #include "h/cstategame2.h"
 #include "h/cstategame3.h"
 #include "h/cstategame4.h"
+#include "h/cstategame5.h"
 #include "h/cstatemenu.h"
 
 #include "kiln2/kiln_debug_heap.h"
@@ -70,7 +71,6 @@ public:
     void render_loading(c_platform& platform, float progress) override { m_engine_kernel.draw(platform, progress); }
 
 private:
-    // A chapter not yet in the game: its number switches nothing for now.
     static i_platform_state<c_application_data>* create_state(uint16_t number)
     {
         switch (number) {
@@ -86,6 +86,8 @@ private:
             return KILN_NEW c_state_game_3();
         case c_application_data::state_game_4:
             return KILN_NEW c_state_game_4();
+        case c_application_data::state_game_5:
+            return KILN_NEW c_state_game_5();
         default:
             return nullptr;
         }

@@ -2,9 +2,8 @@
 # The game opens on the title menu. A press on a locked chapter tile changes nothing; a press on
 # chapter 1's tile starts that chapter, and the switch saves the progress file (a new file, or a
 # new inode, since saves are renames). With four chapters complete in the progress file the
-# fifth tile is open: it asks for its chapter, which is not in the game yet, so the progress
-# file is saved and the menu stays. F10 ends the game with status 0, without an error or leak
-# line.
+# fifth tile is open: it starts chapter 5, and the switch saves the progress file. F10 ends the
+# game with status 0, without an error or leak line.
 #
 # A test build of the game prints every pointer event and state switch it dispatches and when it
 # has acted on an event; each step waits until the game has seen it.
@@ -46,10 +45,9 @@ start_game
 before=$(inode)
 click "$(tile_x 5)" $tile_y
 wait_saved "$before" || fail "chapter 5 did not save the progress file: $(cat "$out")"
-# The menu stays: it still acts on a press, here one beside every control.
-click 100 100
+[ "$(grep -m 1 '^switch ' "$out")" = "switch 7" ] || fail "switches: $(grep '^switch ' "$out")"
+wait_ready 2
 kill -0 $pid 2>/dev/null || fail "the game ended after chapter 5: $(cat "$out")"
-[ "$(grep -c '^switch ' "$out")" -eq 1 ] || fail "switches: $(grep '^switch ' "$out")"
 quit_game
 grep -q 'chapters_complete="4"' "$progress" || fail "progress lost: $(cat "$progress")"
 echo "game menu: ok"
