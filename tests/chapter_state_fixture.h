@@ -152,17 +152,7 @@ protected:
     }
 
     // The effects played since the last look, by file name without folder and extension.
-    std::vector<std::string> sounds()
-    {
-        std::vector<std::string> out;
-        for (const std::string& line : engine.take_log()) {
-            const size_t slash = line.rfind('/');
-            const size_t dot = line.find(".wav");
-            if (line.rfind("play ", 0) == 0 && slash != std::string::npos && dot != std::string::npos)
-                out.push_back(line.substr(slash + 1, dot - slash - 1));
-        }
-        return out;
-    }
+    std::vector<std::string> sounds() { return engine.take_played(true); }
 
     c_scene_path_node* node(const char* name) const { return chapter->scene.find_path_node(name); }
 };

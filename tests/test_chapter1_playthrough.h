@@ -21,33 +21,21 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
-class chapter1_playthrough : public game_folders
+class chapter1_playthrough : public chapter_playthrough_base
 {
 protected:
-    static constexpr int fast = 5; // ticks a frame while nothing is done
-
-    // Reads the screen in a window; the default does nothing.
-    std::function<void(const char* moment, c_game_driver&)> look = [](const char*, c_game_driver&) {};
-
     void play(bool windowed)
     {
         chapter1::link_game_data(windowed);
         c_game_driver driver(windowed);
-        driver.application.m_data.persistent.set_report_hosts("", "", 80);
-        driver.start();
-        driver.finish_loading();
-        ASSERT_NE(driver.state<c_state_menu>(), nullptr);
+        start_game(driver);
 
         // The chapter 1 tile.
-        driver.tap_ui(vec3(-600, -100, 0));
-        driver.finish_loading();
-        c_state_game_1* chapter = driver.state<c_state_game_1>();
-        ASSERT_NE(chapter, nullptr);
-        ASSERT_EQ(chapter->unplayable, 0);
+        c_state_game_1* chapter = nullptr;
+        ASSERT_NO_FATAL_FAILURE(enter_chapter(driver, vec3(-600, -100, 0), chapter));
         const c_scene_camera& camera = chapter->scene.camera;
         auto pixel = [&](const vec3& world, int& x, int& y) { world_to_pixel(driver.platform, camera, world.x, world.y, x, y); };
 
@@ -151,8 +139,7 @@ protected:
         ASSERT_TRUE(driver.run_until([&] { return chapter->fill_overlay.m_colour.a == 255; }, 100));
         look("the end of the fade", driver);
         ASSERT_TRUE(driver.run_until([&] { return driver.state<c_state_menu>() != nullptr; }, 100));
-        EXPECT_EQ(driver.application.m_data.persistent.chapters_complete, 1);
-        EXPECT_NE(read_user_file("data.xml").find("chapters_complete=\"1\""), std::string::npos);
+        expect_chapters_complete(driver, 1);
         driver.finish_loading();
         driver.frames(120, fast);
         c_state_menu* menu = driver.state<c_state_menu>();

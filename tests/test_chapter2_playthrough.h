@@ -22,29 +22,18 @@
 #include <string>
 #include <vector>
 
-class chapter2_playthrough : public game_folders
+class chapter2_playthrough : public chapter_playthrough_base
 {
 protected:
-    static constexpr int fast = 5; // ticks a frame while nothing is done
-
-    // Reads the screen in a window; the default does nothing.
-    std::function<void(const char* moment, c_game_driver&)> look = [](const char*, c_game_driver&) {};
-
     void play(bool windowed)
     {
         chapter1::link_game_data(windowed);
         write_user_file("data.xml", "<persistent_data chapters_complete=\"1\"/>");
         c_game_driver driver(windowed);
-        driver.application.m_data.persistent.set_report_hosts("", "", 80);
-        driver.start();
-        driver.finish_loading();
-        ASSERT_NE(driver.state<c_state_menu>(), nullptr);
+        start_game(driver);
 
-        driver.tap_ui(vec3(-300, -100, 0));
-        driver.finish_loading();
-        c_state_game_2* chapter = driver.state<c_state_game_2>();
-        ASSERT_NE(chapter, nullptr);
-        ASSERT_EQ(chapter->unplayable, 0);
+        c_state_game_2* chapter = nullptr;
+        ASSERT_NO_FATAL_FAILURE(enter_chapter(driver, vec3(-300, -100, 0), chapter));
         c_scene_character* aphid = chapter->aphid;
         ASSERT_NE(aphid, nullptr);
         const c_scene_camera& camera = chapter->scene.camera;
@@ -144,8 +133,7 @@ protected:
         EXPECT_EQ(chapter->ending_started, 1);
         ASSERT_TRUE(driver.run_until([&] { return chapter->fill_overlay.m_colour.a >= 240; }, 400, fast));
         ASSERT_TRUE(driver.run_until([&] { return driver.state<c_state_menu>() != nullptr; }, 100));
-        EXPECT_EQ(driver.application.m_data.persistent.chapters_complete, 2);
-        EXPECT_NE(read_user_file("data.xml").find("chapters_complete=\"2\""), std::string::npos);
+        expect_chapters_complete(driver, 2);
         driver.stop();
     }
 

@@ -13,6 +13,7 @@
 #include "h/cstatemenu.h"
 
 #include "chapter_state_fixture.h"
+#include "chapter_play.h"
 #include "game_driver.h"
 #include "test_game_fakes.h"
 
@@ -22,14 +23,9 @@
 #include <functional>
 #include <string>
 
-class chapter3_playthrough : public game_folders
+class chapter3_playthrough : public chapter_playthrough_base
 {
 protected:
-    static constexpr int fast = 5; // ticks a frame while nothing is done
-
-    // Reads the screen in a window; the default does nothing.
-    std::function<void(const char* moment, c_game_driver&)> look = [](const char*, c_game_driver&) {};
-
     void play(bool windowed)
     {
         game_data::link_game_data(windowed);
@@ -40,17 +36,11 @@ protected:
             ASSERT_TRUE(progress.save(unused));
         }
         c_game_driver driver(windowed);
-        driver.application.m_data.persistent.set_report_hosts("", "", 80);
-        driver.start();
-        driver.finish_loading();
-        ASSERT_NE(driver.state<c_state_menu>(), nullptr);
+        start_game(driver);
 
         // The chapter 3 tile.
-        driver.tap_ui(vec3(0, -100, 0));
-        driver.finish_loading();
-        c_state_game_3* chapter = driver.state<c_state_game_3>();
-        ASSERT_NE(chapter, nullptr);
-        ASSERT_EQ(chapter->unplayable, 0);
+        c_state_game_3* chapter = nullptr;
+        ASSERT_NO_FATAL_FAILURE(enter_chapter(driver, vec3(0, -100, 0), chapter));
         const c_scene_camera& camera = chapter->scene.camera;
         c_scene_character* cricket = chapter->scene.character.get();
         ASSERT_NE(cricket, nullptr);
@@ -132,8 +122,7 @@ protected:
         ASSERT_TRUE(driver.run_until([&] { return chapter->fill_overlay.m_colour.a == 255; }, 100));
         look("the end of the fade", driver);
         ASSERT_TRUE(driver.run_until([&] { return driver.state<c_state_menu>() != nullptr; }, 100));
-        EXPECT_EQ(driver.application.m_data.persistent.chapters_complete, 3);
-        EXPECT_NE(read_user_file("data.xml").find("chapters_complete=\"3\""), std::string::npos);
+        expect_chapters_complete(driver, 3);
         driver.finish_loading();
         driver.stop();
     }
@@ -172,13 +161,7 @@ protected:
     static void drop_set(c_game_driver& driver, c_state_game_3* chapter, uint16_t set)
     {
         ASSERT_EQ(chapter->puzzles.count(set), 1u) << set;
-        c_ui_puzzle* icon = chapter->puzzles.at(set);
-        ASSERT_EQ(icon->remaining, 0) << set;
-        ASSERT_TRUE(driver.run_until(
-            [&] { return icon->expand == 0 && std::fabs(icon->offset.x - icon->target.x) < 1.0f; }, 400, 2));
-        driver.tap_ui(icon->centre());
-        ASSERT_EQ(chapter->set_dragging, 1);
-        ASSERT_EQ(chapter->dragged_set, set);
+        ASSERT_NO_FATAL_FAILURE(pick_set(driver, chapter, set)) << set;
         driver.tap_world(chapter->scene.camera, chapter->marker_of(set)->get_position());
         ASSERT_EQ(chapter->set_dragging, 0) << set;
         ASSERT_EQ(chapter->puzzles.count(set), 0u) << set;

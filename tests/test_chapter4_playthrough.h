@@ -10,8 +10,9 @@
 #include "h/cstategame4.h"
 #include "h/cstatemenu.h"
 
-#include "game_driver.h"
+#include "chapter_play.h"
 #include "chapter_state_fixture.h"
+#include "game_driver.h"
 #include "test_game_fakes.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +23,9 @@
 #include <utility>
 #include <vector>
 
-class chapter4_playthrough : public game_folders
+class chapter4_playthrough : public chapter_playthrough_base
 {
 protected:
-    static constexpr int fast = 5; // ticks a frame while nothing is done
-
-    // Reads the screen in a window; the default does nothing.
-    std::function<void(const char* moment, c_game_driver&)> look = [](const char*, c_game_driver&) {};
-
     c_game_driver* driver = nullptr;
     c_state_game_4* chapter = nullptr;
 
@@ -38,9 +34,7 @@ protected:
         game_data::link_game_data(windowed);
         c_game_driver d(windowed);
         driver = &d;
-        d.application.m_data.persistent.set_report_hosts("", "", 80);
-        d.start();
-        d.finish_loading();
+        start_game(d);
         // Headless, the loading screen's own pictures cannot be read at start; from here on
         // nothing may fail.
         testing::internal::CaptureStdout();
@@ -51,12 +45,7 @@ protected:
         d.application.m_data.next_state = c_application_data::state_menu;
         d.frames(2);
         d.finish_loading();
-        ASSERT_NE(d.state<c_state_menu>(), nullptr);
-        d.tap_ui(vec3(300, -100, 0));
-        d.finish_loading();
-        chapter = d.state<c_state_game_4>();
-        ASSERT_NE(chapter, nullptr);
-        ASSERT_EQ(chapter->unplayable, 0);
+        ASSERT_NO_FATAL_FAILURE(enter_chapter(d, vec3(300, -100, 0), chapter));
         d.frames(600 / fast, fast);
         EXPECT_EQ(chapter->fill_overlay.m_colour.a, 0);
         look("the opening", d);
@@ -130,7 +119,7 @@ protected:
         walk([&] { return chapter->ending == 1; });
         look("the way out", d);
         ASSERT_TRUE(d.run_until([&] { return d.state<c_state_menu>() != nullptr; }, 400, fast));
-        EXPECT_EQ(d.application.m_data.persistent.chapters_complete, 4);
+        expect_chapters_complete(d, 4);
         d.finish_loading();
         d.frames(10);
         d.stop();

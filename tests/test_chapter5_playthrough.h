@@ -10,6 +10,7 @@
 #include "h/cstategame5.h"
 #include "h/cstatemenu.h"
 
+#include "chapter_play.h"
 #include "game_driver.h"
 #include "ring_lock_solver.h"
 #include "test_chapter1_fixture.h"
@@ -18,35 +19,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
-class chapter5_playthrough : public game_folders
+class chapter5_playthrough : public chapter_playthrough_base
 {
 protected:
-    static constexpr int fast = 5; // ticks a frame while nothing is done
-
-    // Reads the screen in a window; the default does nothing.
-    std::function<void(const char* moment, c_game_driver&)> look = [](const char*, c_game_driver&) {};
-
     void play(bool windowed)
     {
         chapter1::link_game_data(windowed);
         write_user_file("data.xml", "<persistent_data install_id=\"1\" chapters_complete=\"4\"/>");
         c_game_driver driver(windowed);
-        driver.application.m_data.persistent.set_report_hosts("", "", 80);
-        driver.start();
-        driver.finish_loading();
-        ASSERT_NE(driver.state<c_state_menu>(), nullptr);
+        start_game(driver);
         testing::internal::CaptureStdout();
 
         // The chapter 5 tile.
-        driver.tap_ui(vec3(600, -100, 0));
-        driver.finish_loading();
-        c_state_game_5* chapter = driver.state<c_state_game_5>();
-        ASSERT_NE(chapter, nullptr);
-        ASSERT_EQ(chapter->unplayable, 0);
+        c_state_game_5* chapter = nullptr;
+        ASSERT_NO_FATAL_FAILURE(enter_chapter(driver, vec3(600, -100, 0), chapter));
         const c_scene_camera& camera = chapter->scene.camera;
         driver.frames(120, fast);
         ASSERT_EQ(chapter->fill_overlay.m_colour.a, 0);
@@ -125,8 +114,7 @@ protected:
 
         // The fade, the chapter recorded, the title menu with every chapter open.
         ASSERT_TRUE(driver.run_until([&] { return driver.state<c_state_menu>() != nullptr; }, 400, fast));
-        EXPECT_EQ(driver.application.m_data.persistent.chapters_complete, 5);
-        EXPECT_NE(read_user_file("data.xml").find("chapters_complete=\"5\""), std::string::npos);
+        expect_chapters_complete(driver, 5);
         driver.finish_loading();
         driver.frames(20, fast);
         c_state_menu* menu = driver.state<c_state_menu>();
@@ -141,13 +129,7 @@ protected:
     // marker drops it there.
     static void give_set(c_game_driver& driver, c_state_game_5* chapter, uint16_t set)
     {
-        c_ui_puzzle* icon = chapter->puzzles.at(set);
-        ASSERT_EQ(icon->remaining, 0);
-        ASSERT_TRUE(driver.run_until(
-            [&] { return icon->expand == 0 && std::fabs(icon->offset.x - icon->target.x) < 1.0f; }, 400, 2));
-        driver.tap_ui(icon->centre());
-        ASSERT_EQ(chapter->set_dragging, 1);
-        ASSERT_EQ(chapter->dragged_set, set);
+        ASSERT_NO_FATAL_FAILURE(pick_set(driver, chapter, set));
         driver.tap_world(chapter->scene.camera, chapter->marker_of(set)->get_position());
         EXPECT_EQ(chapter->puzzles.count(set), 0u);
     }

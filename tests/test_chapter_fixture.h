@@ -115,17 +115,7 @@ protected:
     }
 
     // The sounds played since the last look, by slot file name without folder and extension.
-    std::vector<std::string> sounds()
-    {
-        std::vector<std::string> out;
-        for (const std::string& line : engine.take_log()) {
-            const size_t slash = line.find('/');
-            const size_t dot = line.find(".wav");
-            if (line.rfind("play ", 0) == 0 && slash != std::string::npos && dot != std::string::npos)
-                out.push_back(line.substr(slash + 1, dot - slash - 1));
-        }
-        return out;
-    }
+    std::vector<std::string> sounds() { return engine.take_played(false); }
 
     static std::string param(const c_http_message& m, const std::string& name)
     {

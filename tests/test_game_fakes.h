@@ -48,6 +48,20 @@ public:
         return log;
     }
 
+    // The sounds played since the last look, without ".wav": past the first slash of their path
+    // (their slot) or, with `file_only`, past the last (their file name).
+    std::vector<std::string> take_played(bool file_only)
+    {
+        std::vector<std::string> out;
+        for (const std::string& line : take_log()) {
+            const size_t slash = file_only ? line.rfind('/') : line.find('/');
+            const size_t dot = line.find(".wav");
+            if (line.rfind("play ", 0) == 0 && slash != std::string::npos && dot != std::string::npos)
+                out.push_back(line.substr(slash + 1, dot - slash - 1));
+        }
+        return out;
+    }
+
 private:
     class c_fake_sound final : public i_sound
     {

@@ -8,6 +8,8 @@
 #include "../test_game_fakes.h"
 #include "gl_window.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 
 // A pixel of the back buffer, (x, y) from the window's top left, once the last batch is drawn.
@@ -18,6 +20,14 @@ inline rgba read_back_pixel(c_platform& platform, int x, int y)
     glReadBuffer(GL_BACK);
     glReadPixels(x, platform.m_height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     return rgba(p[0], p[1], p[2], 255);
+}
+
+// Every pixel of a grid over the 800x600 window black, as at the end of a fade.
+inline void expect_black_window(c_platform& platform)
+{
+    for (int px : {5, 200, 400, 600, 794})
+        for (int py : {5, 150, 300, 450, 594})
+            EXPECT_EQ(read_back_pixel(platform, px, py), rgba(0, 0, 0, 255)) << px << "," << py;
 }
 
 // A test derives with its chapter's state type and says how the chapter's data is laid out and

@@ -113,9 +113,7 @@ TEST_F(chapter1_playthrough, FromTheTitleMenuToTheEndInAWindow)
             ASSERT_EQ(chapter->fill_overlay.m_colour.a, 0);
             expect_seeds_in_place(platform, chapter->seed_puzzle);
         } else if (now == "the end of the fade") {
-            for (int px : {5, 200, 400, 600, 794})
-                for (int py : {5, 150, 300, 450, 594})
-                    EXPECT_EQ(read_back_pixel(platform, px, py), rgba(0, 0, 0, 255)) << px << "," << py;
+            expect_black_window(platform);
         }
     };
     play(true);
