@@ -9,19 +9,10 @@
 # until the game has seen it.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/trace_lib.bash"
-game="$BUILD/tests/game_trace/hollowmere_trace"
-cd "$BUILD/data/hollowmere" || fail "no data folder"
-export XDG_DATA_HOME=$(mktemp -d)
-progress="$XDG_DATA_HOME/Thistlewick/data.xml"
-out=$(mktemp)
-at_exit 'rm -rf "$XDG_DATA_HOME" "$out"'
+use_trace_game
 
 # In the 800x600 window UI units are 600/2048 pixels. Chapter 1's tile: UI (-600, -100).
-# The chapter's home button: UI (-896, 896) from the top left corner; the pause screen's home
-# button: UI (-400, 0) from the centre.
 tile1=(224 329)
-home=(38 38)
-pause_home=(283 300)
 # The chapter's camera shows 8192 world units across the 800 pixels, centred on the origin: the
 # grub starts on node "4" at (-2700, 1280) and its branch runs right to "end" at (-700, 1260).
 grub=(136 175)
@@ -46,10 +37,7 @@ done
 release
 
 # Home, then the pause screen's home: back to the title menu.
-click "${home[@]}"
-click "${pause_home[@]}"
-wait_lines "$out" '^switch 1$' 1
-wait_lines "$out" '^scene load c0.xml' 2
+leave_chapter
 wait_ready 3
 kill -0 $pid 2>/dev/null || fail "the game ended after the chapter: $(cat "$out")"
 

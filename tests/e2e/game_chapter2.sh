@@ -9,19 +9,10 @@
 # each level document it reads holds; each step waits until the game has seen it.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/trace_lib.bash"
-game="$BUILD/tests/game_trace/hollowmere_trace"
-cd "$BUILD/data/hollowmere" || fail "no data folder"
-export XDG_DATA_HOME=$(mktemp -d)
-progress="$XDG_DATA_HOME/Thistlewick/data.xml"
-out=$(mktemp)
-at_exit 'rm -rf "$XDG_DATA_HOME" "$out"'
+use_trace_game
 
-# In the 800x600 window UI units are 600/2048 pixels. Chapter 2's tile: UI (-300, -100). The
-# chapter's home button: UI (-896, 896) from the top left corner; the pause screen's home
-# button: UI (-400, 0) from the centre.
+# In the 800x600 window UI units are 600/2048 pixels. Chapter 2's tile: UI (-300, -100).
 tile2=(313 329)
-home=(38 38)
-pause_home=(283 300)
 
 click_settle_before=0.1 click_settle_after=0.3
 
@@ -47,10 +38,7 @@ sleep 3
 kill -0 $pid 2>/dev/null || fail "the game ended in the chapter: $(cat "$out")"
 
 # Home, then the pause screen's home: back to the title menu.
-click "${home[@]}"
-click "${pause_home[@]}"
-wait_lines "$out" '^switch 1$' 1
-wait_lines "$out" '^scene load c0.xml' 2
+leave_chapter
 kill -0 $pid 2>/dev/null || fail "the game ended after the chapter: $(cat "$out")"
 
 quit_game

@@ -9,12 +9,7 @@
 # has acted on an event; each step waits until the game has seen it.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/trace_lib.bash"
-game="$BUILD/tests/game_trace/hollowmere_trace"
-cd "$BUILD/data/hollowmere" || fail "no data folder"
-export XDG_DATA_HOME=$(mktemp -d)
-progress="$XDG_DATA_HOME/Thistlewick/data.xml"
-out=$(mktemp)
-at_exit 'rm -rf "$XDG_DATA_HOME" "$out"'
+use_trace_game
 
 # The tiles' centres in the 800x600 window: UI x -600 + 300 (k - 1), y -100.
 tile_x() { echo $((400 + (-600 + 300 * ($1 - 1)) * 600 / 2048)); }

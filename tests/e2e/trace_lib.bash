@@ -57,6 +57,27 @@ type_key() {
 # Waits until the game has run COUNT states past their loading frames, its start included.
 wait_ready() { wait_lines "$out" '^ready$' "$1"; }
 
+# The game's test build run in its generated data folder, with a user folder of its own (the
+# progress file in `progress`) and its output in `out`; both go at the end.
+use_trace_game() {
+    game="$BUILD/tests/game_trace/hollowmere_trace"
+    cd "$BUILD/data/hollowmere" || fail "no data folder"
+    export XDG_DATA_HOME=$(mktemp -d)
+    progress="$XDG_DATA_HOME/Thistlewick/data.xml"
+    out=$(mktemp)
+    at_exit 'rm -rf "$XDG_DATA_HOME" "$out"'
+}
+
+# From a chapter, its home button (UI (-896, 896) from the top left corner of the 800x600 window)
+# and the pause screen's home button (UI (-400, 0) from the centre): back to the title menu, its
+# scene loaded again.
+leave_chapter() {
+    click 38 38
+    click 283 300
+    wait_lines "$out" '^switch 1$' 1
+    wait_lines "$out" '^scene load c0.xml' 2
+}
+
 # Starts the game, `game`, on a fresh output and waits until its title menu runs past its
 # loading frames; its pid is left in `pid`, its window in `win`.
 start_game() {
