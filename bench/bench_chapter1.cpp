@@ -35,27 +35,14 @@ bool g_windowed = false;
 // The chapter entered and loaded as the game does, past its opening fade, with the grub pressed
 // and led along its branch by a pointer 800 units ahead of it. Before it would reach the end of
 // its way it is put back at its start, so it walks for as long as the benchmark runs.
-struct chapter1_run
+struct chapter1_run : kiln_bench::chapter_run<c_state_game_1>
 {
-    // A path point lives 141 ticks: a tap every 141 frames keeps one running.
-    static constexpr int tap_every = 141;
-
-    c_platform& platform;
-    c_application_data data;
-    c_state_game_1 chapter;
     c_scene_character_c1* grub = nullptr;
     c_scene_path_node* first = nullptr;
     c_scene_path_node* last_but_one = nullptr;
-    int frames = 0;
 
-    explicit chapter1_run(c_platform& p) : platform(p)
+    explicit chapter1_run(c_platform& p) : chapter_run(p, g_windowed)
     {
-        data.persistent.set_report_hosts("", "", 80);
-        data.build_sound_table();
-        chapter.enter(platform, data);
-        chapter.resize(platform, data);
-        while (g_windowed && platform.has_pending_loads())
-            platform.load_next();
         grub = chapter.character;
         first = chapter.scene.find_path_node("4");
         last_but_one = chapter.scene.find_path_node("6");
@@ -69,37 +56,7 @@ struct chapter1_run
         point_at(pointer_drag, ahead());
     }
 
-    ~chapter1_run()
-    {
-        chapter.leave(platform, data);
-        data.stop_sounds(platform);
-        platform.release_resources();
-    }
-
     vec3 ahead() const { return grub->get_position() + vec3(800.0f, 0.0f, 0.0f); }
-
-    // A pointer event at a world point, as the platform delivers it.
-    void point_at(uint8_t phase, const vec3& world)
-    {
-        aim(world);
-        chapter.pointer(platform, phase, 0, 0, data);
-    }
-
-    // The pointer's stored position, which the walking grub follows.
-    void aim(const vec3& world)
-    {
-        const c_scene_camera& camera = chapter.scene.camera;
-        const float scale = c_scene_camera::band_pixels(platform) / (2.0f * camera.width);
-        platform.m_previous.x = static_cast<int16_t>(std::lround((world.x - camera.position.x) * scale + platform.m_width / 2.0f));
-        platform.m_previous.y = static_cast<int16_t>(std::lround(platform.m_height / 2.0f - (world.y - camera.position.y) * scale));
-    }
-
-    void frame()
-    {
-        chapter.update(platform, data);
-        chapter.render(platform, data);
-        platform.flush(); // the last batch is submitted too
-    }
 
     // Between timed frames: the pointer ahead of the grub, the grub back at its start before its
     // last path, and a tap's path particles now and then.
@@ -111,14 +68,8 @@ struct chapter1_run
             grub->path_t = 0.0f;
         }
         aim(ahead());
-        if (tapping && frames++ % tap_every == 0)
-            chapter.on_character_tapped(platform, data);
-    }
-
-    void finish() const
-    {
-        if (g_windowed)
-            glFinish(); // the frame's drawing is done before the next one is timed
+        if (tapping)
+            tap_now_and_then();
     }
 
     // Animation nodes drawn a frame: one render packet each.
@@ -222,13 +173,9 @@ void print_figures()
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    {
-        kiln_bench::working_folder data(std::filesystem::path(KILN_DATA_DIR) / "hollowmere");
-        c_platform platform;
+    const auto data = std::filesystem::path(KILN_DATA_DIR) / "hollowmere";
+    return kiln_bench::main_on_data(argc, argv, data, [](c_platform& platform, const kiln_bench::screen& screen) {
         g_platform = &platform;
-        kiln_bench::screen screen(platform);
         g_windowed = screen.windowed();
 
         benchmark::RegisterBenchmark("chapter1_frame", bm_frame)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -249,7 +196,5 @@ int main(int argc, char** argv)
             std::printf("chapter1_frame above %s: %.1f microseconds a frame (aim: at most 2000)\n", screen.where(),
                         t / 1e3);
         print_figures();
-    }
-    benchmark::Shutdown();
-    return 0;
+    });
 }

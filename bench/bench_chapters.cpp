@@ -5,11 +5,11 @@
 #define KILN_DEBUG_HEAP_IMPLEMENTATION
 #include "kiln2/kiln_debug_heap.h"
 
+#include "h/cstategame2.h"
 #include "h/cstategame3.h"
 #include "h/cstategame4.h"
 #include "h/cstategame5.h"
 
-#include "bench_chapter_run.h"
 #include "bench_chapter_support.h"
 #include "bench_support.h"
 
@@ -28,20 +28,121 @@ namespace
 {
 c_platform* g_platform = nullptr;
 bool g_windowed = false;
-
-// A pointer event at a world point of a scene, as the platform delivers it.
-void point_at(c_platform& platform, const c_scene_camera& camera, const vec3& world)
-{
-    const float scale = c_scene_camera::band_pixels(platform) / (2.0f * camera.width);
-    platform.m_previous.x = static_cast<int16_t>(std::lround((world.x - camera.position.x) * scale + platform.m_width / 2.0f));
-    platform.m_previous.y = static_cast<int16_t>(std::lround(platform.m_height / 2.0f - (world.y - camera.position.y) * scale));
 }
 
-// The platform's own finish of a frame's drawing, so the next one is timed alone.
-void finish_drawing()
+// Chapter 2: a frame with the aphid walking, the pollen, both lights, the cricket glowing and both
+// jelly drops draining, and its two puzzles on their own, each with its allocations a frame.
+namespace chapter2
 {
-    if (g_windowed)
-        glFinish();
+// The chapter entered and loaded as the game does, past its opening fade: the aphid led along
+// the root by a pointer 800 units ahead of it (put back at its start before the root's end), the
+// pollen, both lights, the cricket glowing and both jelly drops draining.
+struct run : kiln_bench::chapter_run<c_state_game_2>
+{
+    c_scene_path_node* start = nullptr;
+    c_scene_path_node* turn_back = nullptr;
+
+    explicit run(c_platform& p) : chapter_run(p, g_windowed)
+    {
+        start = chapter.scene.find_path_node("p");
+        turn_back = chapter.scene.find_path_node("ax");
+        if (!chapter.aphid || chapter.unplayable || chapter.drops.size() != 2) {
+            std::fprintf(stderr, "chapter 2's generated level is not whole\n");
+            std::exit(1);
+        }
+        for (int i = 0; i < 600; ++i)
+            frame();
+        chapter.cricket_glowing = 1;
+        for (c_state_game_2::c_liquid_drop* drop : chapter.drops)
+            drop->release();
+        point_at(pointer_press, chapter.aphid->get_position());
+        point_at(pointer_drag, ahead());
+    }
+
+    vec3 ahead() const { return chapter.aphid->get_position() + vec3(800.0f, 0.0f, 0.0f); }
+
+    void between()
+    {
+        c_scene_character* aphid = chapter.aphid;
+        if (aphid->node == turn_back) {
+            aphid->node = start;
+            aphid->path = start->paths.front();
+            aphid->path_t = 0.0f;
+        }
+        aim(ahead());
+    }
+};
+
+// One of the chapter's puzzles on its own, as the chapter runs it.
+template <typename P> void puzzle_frame(c_platform& platform, c_application_data& data, P& puzzle)
+{
+    puzzle.update(platform, data);
+    puzzle.render(platform, data);
+    platform.flush();
+}
+
+void bm_frame(benchmark::State& state)
+{
+    run r(*g_platform);
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.between();
+        state.ResumeTiming();
+        r.frame();
+        state.PauseTiming();
+        r.finish();
+        state.ResumeTiming();
+    }
+}
+
+void register_benchmarks()
+{
+    benchmark::RegisterBenchmark("chapter2_frame", bm_frame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+}
+
+void print_figures(const kiln_bench::screen& screen)
+{
+    run r(*g_platform);
+    const auto finish = [&] { r.finish(); };
+    const double scene = kiln_bench::median_time<std::micro>(1000, [&] { r.between(); }, [&] { r.frame(); }, finish);
+    const double scene_allocations = kiln_bench::allocations_per_call(1000, [&] {
+        r.between();
+        r.frame();
+    });
+    // The engine's animation drawing takes heap blocks for every node it draws; without the
+    // animations what is left is the chapter's own.
+    c_scene_level* aphid_level = r.chapter.scene.find_level(r.chapter.aphid->level_name);
+    aphid_level->characters.clear();
+    for (c_scene_anim* anim : r.chapter.scene.anims)
+        anim->visible = 0;
+    const double scene_hidden = kiln_bench::allocations_per_call(1000, [&] {
+        r.between();
+        r.frame();
+    });
+    aphid_level->characters.push_back(r.chapter.aphid);
+    for (c_scene_anim* anim : r.chapter.scene.anims)
+        anim->visible = 1;
+    std::printf("chapter 2 frame with the aphid walking, pollen, both lights, the cricket glow and two draining drops "
+                "%s: median %.1f microseconds over 1000 frames (aim: at most 2000); allocations a frame (aim: 0): %.2f "
+                "with the aphid, the cricket, the weevil and the catcher drawn, %.2f with them hidden\n",
+                screen.where(), scene, scene_allocations, scene_hidden);
+
+    c_game_puzzle_c2_p1& chimes = r.chapter.chime_puzzle;
+    c_game_puzzle_c2_p3& tiles = r.chapter.tile_puzzle;
+    const auto chime_frame = [&] { puzzle_frame(r.platform, r.data, chimes); };
+    const auto tile_frame = [&] { puzzle_frame(r.platform, r.data, tiles); };
+    const double chime_us = kiln_bench::median_time<std::micro>(1000, [] {}, chime_frame, finish);
+    const double chime_allocations = kiln_bench::allocations_per_call(1000, chime_frame);
+    chimes.glow_anim->visible = 0;
+    const double chime_hidden = kiln_bench::allocations_per_call(1000, chime_frame);
+    // A tile swinging to its new angle the whole time.
+    const double tile_us = kiln_bench::median_time<std::micro>(
+        1000, [&] { tiles.nodes[7]->target_angle += 0.01f; }, tile_frame, finish);
+    const double tile_allocations = kiln_bench::allocations_per_call(1000, tile_frame);
+    std::printf("chime puzzle frame (playing its rounds): median %.1f microseconds, %.2f allocations a frame with the "
+                "big glow-worm drawn, %.2f without; tile puzzle frame (a tile swinging): median %.1f microseconds, %.2f "
+                "allocations a frame (aims: at most 2000, 0)\n",
+                chime_us, chime_allocations, chime_hidden, tile_us, tile_allocations);
 }
 }
 
@@ -50,25 +151,14 @@ void finish_drawing()
 // leaf rebuild, the frame with drawing, allocations a tick, and the enter against the bare parse.
 namespace chapter3
 {
-struct run
+// The chapter entered and loaded as the game does, past its opening fade, with the dragonfly
+// flying, the bee glowing and the petals falling.
+struct run : kiln_bench::chapter_run<c_state_game_3>
 {
-    // A path point lives 141 ticks: a chirp every 141 ticks keeps one running.
-    static constexpr int chirp_every = 141;
-
-    c_platform& platform;
-    c_application_data data;
-    c_state_game_3 chapter;
     std::vector<std::pair<c_scene_graphic*, transform>> petals; // where each petal grew
-    int ticks = 0;
 
-    explicit run(c_platform& p) : platform(p)
+    explicit run(c_platform& p) : chapter_run(p, g_windowed)
     {
-        data.persistent.set_report_hosts("", "", 80);
-        data.build_sound_table();
-        chapter.enter(platform, data);
-        chapter.resize(platform, data);
-        while (g_windowed && platform.has_pending_loads())
-            platform.load_next();
         if (!chapter.scene.character.is_set() || chapter.unplayable) {
             std::fprintf(stderr, "chapter 3's generated level is not whole\n");
             std::exit(1);
@@ -82,15 +172,8 @@ struct run
         chapter.leaves_falling = 1;
     }
 
-    ~run()
-    {
-        chapter.leave(platform, data);
-        data.stop_sounds(platform);
-        platform.release_resources();
-    }
-
     // Between timed ticks: the effects that end are started again, and the cricket chirps now
-    // and then.
+    // and then (a tap on it).
     void between(bool chirping)
     {
         if (chapter.dragonfly->route_time >= c_state_game_3::dragonfly_gone)
@@ -100,18 +183,11 @@ struct run
                 graphic->transform = grown;
                 chapter.fallable_leaves.add(KILN_NEW c_state_game_3::fallable_leaf(graphic));
             }
-        if (chirping && ticks++ % chirp_every == 0)
-            chapter.on_character_tapped(platform, data);
+        if (chirping)
+            tap_now_and_then();
     }
 
     void tick() { chapter.update(platform, data); }
-
-    void frame()
-    {
-        chapter.update(platform, data);
-        chapter.render(platform, data);
-        platform.flush();
-    }
 };
 
 // The puzzle's own scene and leaves, two of them turned up and turning back again and again.
@@ -140,7 +216,7 @@ struct pairs_run
         for (c_game_puzzle_c3_p2::leaf* l : puzzle.leaves)
             if (l->pair != first->pair) {
                 for (const c_game_puzzle_c3_p2::leaf* picked : {first, l}) {
-                    point_at(platform, puzzle.scene.camera, picked->transform.position);
+                    kiln_bench::aim_pointer(platform, puzzle.scene.camera, picked->transform.position);
                     puzzle.pointer(platform, pointer_press, 0, 0, data);
                 }
                 return;
@@ -209,12 +285,12 @@ void print_figures(const kiln_bench::summary_reporter& reporter, const kiln_benc
 
     run r(*g_platform);
     const double frame = kiln_bench::median_time<std::micro>(
-        1000, [&] { r.between(true); }, [&] { r.frame(); }, [] { finish_drawing(); });
+        1000, [&] { r.between(true); }, [&] { r.frame(); }, [&] { r.finish(); });
     std::printf("frame of update and draw submission %s: median %.1f microseconds over 1000 frames (aim: at most "
                 "2000)\n", screen.where(), frame);
 
     // No more chirps: once the last path point has lived out its 141 ticks nothing spawns.
-    for (int i = 0; i < run::chirp_every; ++i) {
+    for (int i = 0; i < run::tap_every; ++i) {
         r.between(false);
         r.tick();
     }
@@ -253,7 +329,7 @@ namespace chapter4
 {
 // The chapter entered and loaded as the game does, past its opening fade, every gate opened and
 // every seed head blown. The bee walks along its way from "1" to "10", again and again.
-struct run : chapter_run<c_state_game_4>
+struct run : kiln_bench::chapter_run<c_state_game_4>
 {
     c_scene_character* bee = nullptr;
 
@@ -352,18 +428,18 @@ void print_figures(kiln_bench::summary_reporter& reporter, const kiln_bench::scr
     c_game_puzzle_c4_p3& board = r.chapter.peg_puzzle;
     const double peg = kiln_bench::allocations_per_call(1000, [&] {
         board.update(r.platform, r.data);
-        aim_pointer(r.platform, board.scene.camera, board.grid[0][2]->position);
+        kiln_bench::aim_pointer(r.platform, board.scene.camera, board.grid[0][2]->position);
         board.pointer(r.platform, pointer_press, 0, 0, r.data);
-        aim_pointer(r.platform, board.scene.camera, board.grid[2][2]->position);
+        kiln_bench::aim_pointer(r.platform, board.scene.camera, board.grid[2][2]->position);
         board.pointer(r.platform, pointer_release, 0, 0, r.data);
-        aim_pointer(r.platform, board.scene.camera, board.reset_spot);
+        kiln_bench::aim_pointer(r.platform, board.scene.camera, board.reset_spot);
         board.pointer(r.platform, pointer_release, 0, 0, r.data);
     });
     c_game_puzzle_c4_p5& jigsaw = r.chapter.jigsaw_puzzle;
     const double pieces = kiln_bench::allocations_per_call(1000, [&] {
         jigsaw.update(r.platform, r.data);
         const vec3 start = jigsaw.pieces.front()->start;
-        aim_pointer(r.platform, jigsaw.scene.camera, start);
+        kiln_bench::aim_pointer(r.platform, jigsaw.scene.camera, start);
         jigsaw.pointer(r.platform, pointer_press, 0, 0, r.data);
         jigsaw.pointer(r.platform, pointer_drag, 3, 3, r.data);
         jigsaw.pointer(r.platform, pointer_release, 0, 0, r.data);
@@ -381,23 +457,10 @@ namespace chapter5
 // The chapter entered and loaded as the game does, past its opening fade, with the moths sent
 // off and the mushroom steps set growing; the steps start again from nothing whenever they are
 // full, and a tap on the bug every 141 frames keeps path particles running.
-struct run
+struct run : kiln_bench::chapter_run<c_state_game_5>
 {
-    static constexpr int tap_every = 141;
-
-    c_platform& platform;
-    c_application_data data;
-    c_state_game_5 chapter;
-    int frames = 0;
-
-    explicit run(c_platform& p) : platform(p)
+    explicit run(c_platform& p) : chapter_run(p, g_windowed)
     {
-        data.persistent.set_report_hosts("", "", 80);
-        data.build_sound_table();
-        chapter.enter(platform, data);
-        chapter.resize(platform, data);
-        while (g_windowed && platform.has_pending_loads())
-            platform.load_next();
         if (chapter.unplayable || !chapter.scene.character.is_set()) {
             std::fprintf(stderr, "chapter 5's generated level is not whole\n");
             std::exit(1);
@@ -409,27 +472,13 @@ struct run
             m->growing = 1;
     }
 
-    ~run()
-    {
-        chapter.leave(platform, data);
-        data.stop_sounds(platform);
-        platform.release_resources();
-    }
-
-    void frame()
-    {
-        chapter.update(platform, data);
-        chapter.render(platform, data);
-        platform.flush(); // the last batch is submitted too
-    }
-
     void between(bool tapping)
     {
         for (c_state_game_5::c_mushroom_node* m : chapter.mushrooms)
             if (m->scale >= 1.0f)
                 m->scale = 0.0f;
-        if (tapping && frames++ % tap_every == 0)
-            chapter.on_character_tapped(platform, data);
+        if (tapping)
+            tap_now_and_then();
     }
 };
 
@@ -461,7 +510,7 @@ void bm_frame(benchmark::State& state)
         state.ResumeTiming();
         r.frame();
         state.PauseTiming();
-        finish_drawing();
+        r.finish();
         state.ResumeTiming();
     }
 }
@@ -488,7 +537,7 @@ void bm_lock_draw(benchmark::State& state)
         r.chapter.ring_puzzle.render(r.platform, r.data);
         r.platform.flush();
         state.PauseTiming();
-        finish_drawing();
+        r.finish();
         state.ResumeTiming();
     }
 }
@@ -497,7 +546,7 @@ void print_figures()
 {
     run r(*g_platform);
     const double median = kiln_bench::median_time<std::micro>(
-        1000, [&] { r.between(true); }, [&] { r.frame(); }, [] { finish_drawing(); });
+        1000, [&] { r.between(true); }, [&] { r.frame(); }, [&] { r.finish(); });
     std::printf("chapter 5 frame with the moths flying, the mushrooms growing, lights, pollen and path particles, update "
                 "and draw submission%s: median %.1f microseconds over 1000 frames (aim: at most 2000)\n",
                 g_windowed ? " at 800x600" : " (no display: nothing drawn)", median);
@@ -546,27 +595,24 @@ void print_summary(const kiln_bench::summary_reporter& reporter, const kiln_benc
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    {
-        kiln_bench::working_folder data(std::filesystem::path(KILN_DATA_DIR) / "hollowmere");
-        c_platform platform;
+    const auto data = std::filesystem::path(KILN_DATA_DIR) / "hollowmere";
+    return kiln_bench::main_on_data(argc, argv, data, [](c_platform& platform, const kiln_bench::screen& screen) {
         g_platform = &platform;
-        kiln_bench::screen screen(platform);
         g_windowed = screen.windowed();
 
+        chapter2::register_benchmarks();
         chapter3::register_benchmarks();
         chapter4::register_benchmarks();
         chapter5::register_benchmarks();
         kiln_bench::summary_reporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
 
+        std::printf("\n");
+        chapter2::print_figures(screen);
         chapter3::print_figures(reporter, screen);
         std::printf("\n");
         chapter4::print_figures(reporter, screen);
         std::printf("\n");
         chapter5::print_summary(reporter, screen);
-    }
-    benchmark::Shutdown();
-    return 0;
+    });
 }

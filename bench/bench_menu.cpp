@@ -133,20 +133,14 @@ void print_figures()
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    {
-        kiln_bench::working_folder data(std::filesystem::path(KILN_DATA_DIR) / "hollowmere");
-        c_platform platform;
+    const auto data = std::filesystem::path(KILN_DATA_DIR) / "hollowmere";
+    return kiln_bench::main_on_data(argc, argv, data, [](c_platform& platform, const kiln_bench::screen& screen) {
         g_platform = &platform;
-        kiln_bench::screen screen(platform);
         g_windowed = screen.windowed();
 
         benchmark::RegisterBenchmark("menu_frame", bm_menu_frame)->Unit(benchmark::kMicrosecond)->UseRealTime();
         benchmark::RunSpecifiedBenchmarks();
         std::printf("\n");
         print_figures();
-    }
-    benchmark::Shutdown();
-    return 0;
+    });
 }

@@ -1,7 +1,8 @@
 // What the frame benchmarks share: a scratch or data working folder, a screen that is a real
-// window under a display and a bare 800x600 size without one, medians of timed runs and
-// allocation counts, the bare-parse and read-and-parse measures over the files a load reads, and
-// a reporter that keeps each benchmark's time for the summary lines printed after the table.
+// window under a display and a bare 800x600 size without one, a main over the game's data,
+// medians of timed runs and allocation counts, the bare-parse and read-and-parse measures over
+// the files a load reads, and a reporter that keeps each benchmark's time for the summary lines
+// printed after the table.
 #pragma once
 
 #include "kiln2/kiln_debug_heap.h"
@@ -138,6 +139,23 @@ private:
     i_platform_state_machine m_machine;
     bool m_windowed = false;
 };
+
+// A benchmark program's main over the game's generated data in `data`: the benchmark's flags
+// read, sound sent nowhere, `data` the working folder and the platform's screen set up around
+// `body(platform, screen)`, which registers and runs the benchmarks and prints the figures.
+template <typename F> int main_on_data(int argc, char** argv, const std::filesystem::path& data, F&& body)
+{
+    benchmark::Initialize(&argc, argv);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    {
+        working_folder folder(data);
+        c_platform platform;
+        screen shown(platform);
+        body(platform, shown);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
 
 // The median time of `count` runs of `timed`, in `Unit` (milliseconds unless given): `before` and
 // `after` run around each one, untimed.
