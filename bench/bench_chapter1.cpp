@@ -93,15 +93,7 @@ struct chapter1_run : kiln_bench::chapter_run<c_state_game_1>
 void bm_frame(benchmark::State& state)
 {
     chapter1_run run(*g_platform);
-    for (auto _ : state) {
-        state.PauseTiming();
-        run.between(true);
-        state.ResumeTiming();
-        run.frame();
-        state.PauseTiming();
-        run.finish();
-        state.ResumeTiming();
-    }
+    run.time_frames(state, [&] { run.between(true); });
     state.counters["packets"] = static_cast<double>(run.packets());
     state.counters["particles"] = static_cast<double>(run.particles());
 }
@@ -123,13 +115,6 @@ void bm_read_and_parse(benchmark::State& state) { kiln_bench::read_and_parse(sta
 // and dropped again between runs as a state switch does.
 void bm_enter(benchmark::State& state) { kiln_bench::chapter_enter<c_state_game_1>(state); }
 
-// Median of 1000 timed frames with path particles running, in microseconds.
-double median_frame_us(chapter1_run& run)
-{
-    return kiln_bench::median_time<std::micro>(
-        1000, [&] { run.between(true); }, [&] { run.frame(); }, [&] { run.finish(); });
-}
-
 double allocations_per_frame(chapter1_run& run, int frames)
 {
     return kiln_bench::allocations_per_call(frames, [&] {
@@ -141,7 +126,8 @@ double allocations_per_frame(chapter1_run& run, int frames)
 void print_figures()
 {
     chapter1_run run(*g_platform);
-    const double median = median_frame_us(run);
+    // With path particles running.
+    const double median = run.median_frame_us([&] { run.between(true); });
     std::printf("chapter 1 frame with the grub walking and path particles, update and draw submission%s: median %.1f "
                 "microseconds over 1000 frames (aim: at most 2000)\n",
                 g_windowed ? " at 800x600" : " (no display: nothing drawn)", median);

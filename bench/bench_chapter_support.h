@@ -1,13 +1,15 @@
 #pragma once
 // What the chapter benchmarks share: a chapter state entered and loaded as the game does (its
 // textures uploaded when there is a window), pointer events at world points as the platform
-// delivers them, one frame of update and draw submission and the wait for its drawing to end;
-// the documents a chapter's enter reads, and that enter timed on a platform that is never started.
+// delivers them, frames of update and draw submission timed with the wait for their drawing left
+// out; the documents a chapter's enter reads, and that enter timed on a platform that is never
+// started.
 
 #include "h/capplicationdata.h"
 #include "h/cscenecamera.h"
 
 #include "bench_scene_files.h"
+#include "bench_support.h"
 
 #include "kiln2/kiln_debug_heap.h"
 #include "kiln2/kiln_platform_desktop.h"
@@ -15,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -90,6 +93,27 @@ template <typename STATE> struct chapter_run
     {
         if (windowed)
             glFinish(); // the frame's drawing is done before the next one is timed
+    }
+
+    // The benchmark's frames, each after `between` and followed by the wait for its drawing,
+    // both untimed.
+    template <typename B> void time_frames(benchmark::State& state, B&& between)
+    {
+        for (auto _ : state) {
+            state.PauseTiming();
+            between();
+            state.ResumeTiming();
+            frame();
+            state.PauseTiming();
+            finish();
+            state.ResumeTiming();
+        }
+    }
+
+    // The median of 1000 frames timed the same way, in microseconds.
+    template <typename B> double median_frame_us(B&& between)
+    {
+        return median_time<std::micro>(1000, between, [&] { frame(); }, [&] { finish(); });
     }
 };
 

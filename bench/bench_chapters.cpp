@@ -84,15 +84,7 @@ template <typename P> void puzzle_frame(c_platform& platform, c_application_data
 void bm_frame(benchmark::State& state)
 {
     run r(*g_platform);
-    for (auto _ : state) {
-        state.PauseTiming();
-        r.between();
-        state.ResumeTiming();
-        r.frame();
-        state.PauseTiming();
-        r.finish();
-        state.ResumeTiming();
-    }
+    r.time_frames(state, [&] { r.between(); });
 }
 
 void register_benchmarks()
@@ -104,7 +96,7 @@ void print_figures(const kiln_bench::screen& screen)
 {
     run r(*g_platform);
     const auto finish = [&] { r.finish(); };
-    const double scene = kiln_bench::median_time<std::micro>(1000, [&] { r.between(); }, [&] { r.frame(); }, finish);
+    const double scene = r.median_frame_us([&] { r.between(); });
     const double scene_allocations = kiln_bench::allocations_per_call(1000, [&] {
         r.between();
         r.frame();
@@ -284,8 +276,7 @@ void print_figures(const kiln_bench::summary_reporter& reporter, const kiln_benc
         std::printf("one pairs-puzzle update and leaf rebuild: %.2f microseconds\n", t / 1e3);
 
     run r(*g_platform);
-    const double frame = kiln_bench::median_time<std::micro>(
-        1000, [&] { r.between(true); }, [&] { r.frame(); }, [&] { r.finish(); });
+    const double frame = r.median_frame_us([&] { r.between(true); });
     std::printf("frame of update and draw submission %s: median %.1f microseconds over 1000 frames (aim: at most "
                 "2000)\n", screen.where(), frame);
 
@@ -373,15 +364,7 @@ struct run : kiln_bench::chapter_run<c_state_game_4>
 void bm_frame(benchmark::State& state)
 {
     run r(*g_platform);
-    for (auto _ : state) {
-        state.PauseTiming();
-        r.between(true);
-        state.ResumeTiming();
-        r.frame();
-        state.PauseTiming();
-        r.finish();
-        state.ResumeTiming();
-    }
+    r.time_frames(state, [&] { r.between(true); });
 }
 
 template <typename PUZZLE> void bm_puzzle_update(benchmark::State& state, PUZZLE c_state_game_4::*puzzle)
@@ -405,8 +388,7 @@ void register_benchmarks()
 void print_figures(kiln_bench::summary_reporter& reporter, const kiln_bench::screen& screen)
 {
     run r(*g_platform);
-    const double median = kiln_bench::median_time<std::micro>(
-        1000, [&] { r.between(true); }, [&] { r.frame(); }, [&] { r.finish(); });
+    const double median = r.median_frame_us([&] { r.between(true); });
     std::printf("chapter 4 frame with the seed heads blown, the stag, the stick, the lights and path particles, update "
                 "and draw submission%s: median %.1f microseconds over 1000 frames (aim: at most 2000)\n",
                 g_windowed ? " at 800x600" : " (no display: nothing drawn)", median);
@@ -504,15 +486,7 @@ struct lock_run
 void bm_frame(benchmark::State& state)
 {
     run r(*g_platform);
-    for (auto _ : state) {
-        state.PauseTiming();
-        r.between(true);
-        state.ResumeTiming();
-        r.frame();
-        state.PauseTiming();
-        r.finish();
-        state.ResumeTiming();
-    }
+    r.time_frames(state, [&] { r.between(true); });
 }
 
 void bm_lock_update(benchmark::State& state)
@@ -545,8 +519,7 @@ void bm_lock_draw(benchmark::State& state)
 void print_figures()
 {
     run r(*g_platform);
-    const double median = kiln_bench::median_time<std::micro>(
-        1000, [&] { r.between(true); }, [&] { r.frame(); }, [&] { r.finish(); });
+    const double median = r.median_frame_us([&] { r.between(true); });
     std::printf("chapter 5 frame with the moths flying, the mushrooms growing, lights, pollen and path particles, update "
                 "and draw submission%s: median %.1f microseconds over 1000 frames (aim: at most 2000)\n",
                 g_windowed ? " at 800x600" : " (no display: nothing drawn)", median);
