@@ -56,3 +56,13 @@ inline void flicker(c_scene_graphic* light, c_animated_value& value, uint8_t r, 
     value.step();
     light->quad.m_quad.set_colour(rgba(r, g, b, value.byte_value()));
 }
+
+// A flicker step of a light that stays centred on the view.
+inline void flicker_over_view(c_scene_graphic* light, c_animated_value& value, uint8_t r, uint8_t g, uint8_t b,
+                              const c_scene& scene)
+{
+    if (!light)
+        return;
+    flicker(light, value, r, g, b);
+    light->transform.position = scene.camera.position;
+}

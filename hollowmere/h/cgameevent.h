@@ -157,6 +157,21 @@ public:
     // The queue owns the event from now on.
     void push(i_game_event* event) { add(event); }
 
+    // A chapter's opening: black for a while, then the scene fades in.
+    void push_opening(uint16_t black_ticks)
+    {
+        push(KILN_NEW c_game_event_wait(black_ticks));
+        push(KILN_NEW c_game_event_fill_fade_in(0.002f));
+    }
+
+    // A chapter's close: a while, a fade to black, and the chapter complete.
+    void push_closing(uint16_t wait_ticks)
+    {
+        push(KILN_NEW c_game_event_wait(wait_ticks));
+        push(KILN_NEW c_game_event_fill_fade_out(0.0015f));
+        push(KILN_NEW c_game_event_complete_chapter);
+    }
+
     // One tick of the first event; a finished event is deleted, and the next one gets its
     // first tick in the following call.
     void run_events(c_platform& platform, c_state_game* state, c_application_data& data)

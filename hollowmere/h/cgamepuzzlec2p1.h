@@ -8,8 +8,7 @@
 // the application's glowworm_sounds[i].
 
 #include "h/capplicationdata.h"
-#include "h/cgamepuzzle.h"
-#include "h/cpuzzlescreen.h"
+#include "h/cgamepuzzlescene.h"
 #include "h/cscene.h"
 #include "h/csceneanim.h"
 
@@ -22,7 +21,7 @@
 
 #include <cstdint>
 
-class c_game_puzzle_c2_p1 : public i_game_puzzle
+class c_game_puzzle_c2_p1 : public c_game_puzzle_scene
 {
 public:
     static constexpr const char* level_file = "c2p1.xml";
@@ -57,8 +56,6 @@ public:
         uint16_t delay = chime_delay; // ticks until the next chime
     };
 
-    c_scene scene;
-    c_ui_system ui;
     c_ptr_vector<node> nodes;
     c_ptr_vector<chime> chimes; // the current round's sequence
     uint8_t mode = mode_play;
@@ -74,7 +71,7 @@ public:
 
     void load(c_platform& platform)
     {
-        load_puzzle_screen(platform, scene, ui, level_file);
+        load_scene(platform, level_file);
         completed = 0;
         mode = mode_play;
         timer = opening_wait;
@@ -87,7 +84,7 @@ public:
             n->graphic = graphic;
             n->position = graphic->transform.position;
         }
-        unplayable = has_enough_pieces(scene, least_nodes, level_file) ? 0 : 1;
+        unplayable = has_enough_pieces(least_nodes, level_file) ? 0 : 1;
         glow_anim = scene.find_anim("anims/glowbig.xml");
         if (glow_anim)
             glow_anim->play_anims(c_scene_anim::change_anims_node("idle", 128, "idle", 128));
@@ -123,12 +120,6 @@ public:
         scene.update(platform);
     }
 
-    void render(c_platform& platform, c_application_data&) override
-    {
-        scene.render(platform);
-        ui.render(&platform);
-    }
-
     // Presses only. While the player repeats, the nearest glow-worm within reach answers; any
     // other press is a mistake.
     void pointer(c_platform& platform, uint8_t phase, uint16_t dx, uint16_t dy, c_application_data& data) override
@@ -139,7 +130,7 @@ public:
             mode = mode_mistake;
             return;
         }
-        const int taken = nearest_piece(nodes, pointer_in_world(platform, scene));
+        const int taken = nearest_piece(nodes, pointer_in_world(platform));
         if (taken < 0)
             return;
         KILN_ASSERT(position < chimes.size());
@@ -161,7 +152,6 @@ public:
             completed = 1;
     }
 
-    bool ui_event(c_platform&, c_application_data&, uint16_t) override { return true; }
     uint16_t index() override { return 1; }
 
 private:

@@ -8,8 +8,7 @@
 // puzzle always opens the same way.
 
 #include "h/capplicationdata.h"
-#include "h/cgamepuzzle.h"
-#include "h/cpuzzlescreen.h"
+#include "h/cgamepuzzlescene.h"
 #include "h/cscene.h"
 
 #include "kiln2/kiln_debug_heap.h"
@@ -20,7 +19,7 @@
 
 #include <cstdint>
 
-class c_game_puzzle_c2_p3 : public i_game_puzzle
+class c_game_puzzle_c2_p3 : public c_game_puzzle_scene
 {
 public:
     static constexpr const char* level_file = "c2p3.xml";
@@ -50,8 +49,6 @@ public:
         {0, {0, 1, 2, 3}}, {0, {0, 1, 2, 3}}, {0, {0, 1, 2, 3}}, {0, {0, 1, 2, 3}}, {1, {3, 3, 3, 3}},
         {0, {1, 1, 1, 1}}, {0, {0, 2, 2, 2}}, {1, {0, 2, 2, 2}}, {1, {0, 2, 2, 2}}, {1, {0, 2, 2, 2}}};
 
-    c_scene scene;
-    c_ui_system ui;
     c_ptr_vector<node> nodes;
     uint8_t unplayable = 0; // too few tiles: solved on the first update
 
@@ -61,7 +58,7 @@ public:
 
     void load(c_platform& platform)
     {
-        load_puzzle_screen(platform, scene, ui, level_file);
+        load_scene(platform, level_file);
         completed = 0;
         nodes.clear();
         for (c_scene_graphic* graphic : scene.graphics) {
@@ -69,7 +66,7 @@ public:
             n->graphic = graphic;
             n->position = graphic->transform.position;
         }
-        unplayable = has_enough_pieces(scene, tile_count, level_file) ? 0 : 1;
+        unplayable = has_enough_pieces(tile_count, level_file) ? 0 : 1;
         for (std::size_t i = 0; i < nodes.size() && i < tile_count; ++i) {
             nodes[i]->rotation = start_table[i].rotation;
             for (int k = 0; k < 4; ++k)
@@ -92,12 +89,6 @@ public:
         }
     }
 
-    void render(c_platform& platform, c_application_data&) override
-    {
-        scene.render(platform);
-        ui.render(&platform);
-    }
-
     // A press turns the nearest tile within reach a quarter turn on. From three quarters it
     // goes on to a whole turn, which is 0 again: its angle drops by a whole turn first, so it
     // swings forward rather than back.
@@ -105,7 +96,7 @@ public:
     {
         if (ui.pointer(&platform, phase, dx, dy, this) || phase != pointer_press)
             return;
-        const int taken = nearest_piece(nodes, pointer_in_world(platform, scene));
+        const int taken = nearest_piece(nodes, pointer_in_world(platform));
         if (taken < 0)
             return;
         node* n = nodes[static_cast<std::size_t>(taken)];
@@ -117,7 +108,6 @@ public:
         n->target_angle = n->rotation * quarter_turn;
     }
 
-    bool ui_event(c_platform&, c_application_data&, uint16_t) override { return true; }
     uint16_t index() override { return 3; }
 
     // Every tile in one of its accepted orientations; the first wrong one ends the test.

@@ -8,8 +8,7 @@
 // (shrunk) sprite to the origin, and a reset puts every cell's current sprite in place.
 
 #include "h/capplicationdata.h"
-#include "h/cgamepuzzle.h"
-#include "h/cgamepuzzlescreen.h"
+#include "h/cgamepuzzlescene.h"
 #include "h/cscene.h"
 
 #include "kiln2/kiln_debug_heap.h"
@@ -24,7 +23,7 @@
 #include <string>
 #include <utility>
 
-class c_game_puzzle_c4_p3 : public i_game_puzzle
+class c_game_puzzle_c4_p3 : public c_game_puzzle_scene
 {
 public:
     static constexpr int grid_size = 5;
@@ -54,9 +53,6 @@ public:
 
     c_ptr_list<piece_slot> slots;               // in creation order
     piece_slot* grid[grid_size][grid_size] = {}; // [row][column]; null off the board
-    c_scene scene;
-    c_ui_system ui;
-    c_ui_screen* screen = nullptr; // empty, active
     piece_slot* selected = nullptr;
     vec3 reset_spot = vec3(2000.0f, 100.0f, 0.0f);
 
@@ -67,7 +63,7 @@ public:
     // A missing "poppyN" graphic leaves that place off the board.
     void load(c_platform& platform)
     {
-        screen = open_puzzle_scene(platform, scene, ui, "c4p3.xml");
+        load_scene(platform, "c4p3.xml");
         selected = nullptr;
         reset_spot = vec3(2000.0f, 100.0f, 0.0f);
         slots.clear();
@@ -159,19 +155,12 @@ public:
             completed = 1;
     }
 
-    void render(c_platform& platform, c_application_data&) override
-    {
-        render_puzzle_scene(platform, scene, ui);
-    }
-
-    bool ui_event(c_platform&, c_application_data&, uint16_t) override { return true; }
-
     // A press picks a cell; the release on another cell tries the jump, and any other release
     // near the reset spot sets the board up again.
     void pointer(c_platform& platform, uint8_t phase, uint16_t dx, uint16_t dy, c_application_data&) override
     {
         vec3 point;
-        if (!puzzle_pointer_in_world(platform, ui, this, scene, phase, dx, dy, point))
+        if (!pointer_in_scene(platform, phase, dx, dy, point))
             return;
         if (phase == pointer_press) {
             selected = nearest_cell(point);

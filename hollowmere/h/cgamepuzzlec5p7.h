@@ -191,9 +191,7 @@ public:
     {
         if (ui.pointer(&platform, phase, dx, dy, this) || phase != pointer_press)
             return;
-        float x = 0.0f, y = 0.0f;
-        scene.camera.screen_to_world(platform, x, y);
-        press_at(vec3(x, y, 0.0f));
+        press_at(pointer_in_world(platform));
     }
 
     void press_at(const vec3& point)

@@ -12,8 +12,7 @@
 // their scene file and their puzzle number.
 
 #include "h/capplicationdata.h"
-#include "h/cgamepuzzle.h"
-#include "h/cgamepuzzlescreen.h"
+#include "h/cgamepuzzlescene.h"
 #include "h/cscene.h"
 
 #include "kiln2/kiln_debug_heap.h"
@@ -27,7 +26,7 @@
 #include <string>
 #include <utility>
 
-class c_game_puzzle_jigsaw : public i_game_puzzle
+class c_game_puzzle_jigsaw : public c_game_puzzle_scene
 {
 public:
     static constexpr float pick_radius_squared = 262144.0f; // 512 units from the loose piece
@@ -45,9 +44,6 @@ public:
 
     c_ptr_list<c_jigsaw_piece> pieces; // in the order of their first graphic
     c_jigsaw_piece* selected = nullptr; // being dragged
-    c_scene scene;
-    c_ui_system ui;
-    c_ui_screen* screen = nullptr; // empty, active
 
     c_game_puzzle_jigsaw(std::string scene_file, uint16_t puzzle_index)
         : m_scene_file(std::move(scene_file)), m_index(puzzle_index)
@@ -60,7 +56,7 @@ public:
 
     void load(c_platform& platform)
     {
-        screen = open_puzzle_scene(platform, scene, ui, m_scene_file);
+        load_scene(platform, m_scene_file);
         selected = nullptr;
         pieces.clear();
         pair_graphics();
@@ -75,19 +71,12 @@ public:
         completed = 1;
     }
 
-    void render(c_platform& platform, c_application_data&) override
-    {
-        render_puzzle_scene(platform, scene, ui);
-    }
-
-    bool ui_event(c_platform&, c_application_data&, uint16_t) override { return true; }
-
     // A press picks the nearest loose piece within reach; drags carry it (both its graphics)
     // under the pointer; the release, its last movement applied, snaps it in or sends it back.
     void pointer(c_platform& platform, uint8_t phase, uint16_t dx, uint16_t dy, c_application_data&) override
     {
         vec3 point;
-        if (!puzzle_pointer_in_world(platform, ui, this, scene, phase, dx, dy, point))
+        if (!pointer_in_scene(platform, phase, dx, dy, point))
             return;
         if (phase == pointer_press) {
             selected = nearest_loose_piece(point);

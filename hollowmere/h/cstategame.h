@@ -10,12 +10,14 @@
 // verbs through the hooks.
 
 #include "h/capplicationdata.h"
+#include "h/cchapterlights.h"
 #include "h/cgamehint.h"
 #include "h/cgamepuzzle.h"
 #include "h/cobjectcollectible.h"
 #include "h/cobjectpuzzle.h"
 #include "h/cpathparticles.h"
 #include "h/cscene.h"
+#include "h/cscenecharacter.h"
 #include "h/csceneparticledampenandfade.h"
 #include "h/cuipuzzle.h"
 
@@ -31,7 +33,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <list>
 #include <string>
 
@@ -92,6 +96,9 @@ public:
     float hint_meter = 0.0f;
     c_ui_element_graphic* hint_fill = nullptr;
     c_ui_element_graphic* hint_highlight = nullptr;
+    // The level document lacks something the chapter cannot do without: it only goes back to the
+    // title menu.
+    uint8_t unplayable = 0;
 
     // Nothing is loaded before enter.
     explicit c_state_game(uint16_t chapter_number) : chapter(chapter_number) {}
@@ -107,6 +114,7 @@ public:
         current_puzzle = nullptr;
         sub_state = sub_scene;
         quit = 0;
+        unplayable = 0;
         path_particle_emitter = nullptr;
         set_dragging = 0;
         dragged_set = 0;
@@ -375,6 +383,72 @@ public:
     }
 
 protected:
+    // An object a chapter uses without asking, and its name in the report.
+    struct required_object
+    {
+        const void* object;
+        const char* name;
+    };
+
+    // The name of the first one missing, or null.
+    static const char* first_missing(std::initializer_list<required_object> objects)
+    {
+        for (const required_object& r : objects)
+            if (!r.object)
+                return r.name;
+        return nullptr;
+    }
+
+    // What the level document lacks is told once; the chapter asks for the title menu on its
+    // first tick.
+    void reject_level(const char* level_file, const char* missing)
+    {
+        std::printf("ERROR : level : %s : missing %s\n", level_file, missing);
+        std::fflush(stdout);
+        unplayable = 1;
+        quit = 1;
+    }
+
+    // The fade to black that hands the frame to the puzzle.
+    void start_puzzle(i_game_puzzle& puzzle)
+    {
+        current_puzzle = &puzzle;
+        sub_state = sub_fade_to_puzzle;
+    }
+
+    // The character set out from node "start" along its first path, on the level, with the
+    // trail's emitter beside it; left out when the scene lacks the level, the node or its path.
+    void add_walker(c_platform& platform, const char* level_name, const char* anim_file, uint8_t drawn_facing,
+                    uint16_t step)
+    {
+        c_scene_level* level = scene.find_level(level_name);
+        c_scene_path_node* start = scene.find_path_node("start");
+        if (!level || !start || start->paths.empty())
+            return;
+        c_scene_character* walker = KILN_NEW c_scene_character(&platform, anim_file, level->name, start,
+                                                                start->paths.front(), drawn_facing, 7.0f, step);
+        scene.character.reset(walker);
+        level->characters.push_back(walker);
+        path_particle_emitter =
+            add_scene_emitter(scene, *level, platform.get_material("particle1.bmp", false), rgba(0, 255, 96, 255));
+    }
+
+    // A set is taken only strictly inside the click radius of its marker.
+    static bool dropped_on(const c_object_puzzle* marker, const vec3& point)
+    {
+        return marker && distance_squared_2d(marker->get_position(), point) < marker->click_radius_squared();
+    }
+
+    // Glowing points run along the character's path from where it stands, both ways.
+    void trail_from(const c_scene_character& character)
+    {
+        if (!path_particle_emitter)
+            return;
+        path_particles.add(character.node, character.path, character.path_t);
+        if (c_scene_path_node::path* back = character.node->find_return_path(character.path))
+            path_particles.add(character.path->target, back, 1.0f - character.path_t);
+    }
+
     bool scene_is_live() const
     {
         return sub_state == sub_scene || sub_state == sub_fade_to_puzzle || sub_state == sub_fade_into_scene;

@@ -112,9 +112,6 @@ public:
     uint16_t marker2_ticks = 0; // stops at auto_hint_ticks
     uint8_t auto_hint_off = 0;
     uint8_t fly_sound_on = 0;
-    // The level document lacks something the chapter cannot do without: it only goes back to the
-    // title menu.
-    uint8_t unplayable = 0;
 
     c_state_game_1() : c_state_game(1) {}
 
@@ -210,8 +207,7 @@ public:
             cocoon_b->state = c_scene_anim::state_play_once;
         }
 
-        events.push(KILN_NEW c_game_event_wait(5));
-        events.push(KILN_NEW c_game_event_fill_fade_in(0.002f));
+        events.push_opening(5);
         events.push(KILN_NEW c_game_event_hint_character_drag(character, &tutorials, &drag_hint));
 
         platform.get_material("hand.bmp", false);
@@ -349,9 +345,7 @@ public:
                 cocoon_a->current_graph = cocoon_a->play_once_graph;
                 cocoon_a->anim_position = 0;
                 cocoon_a->state = c_scene_anim::state_play_once;
-                events.push(KILN_NEW c_game_event_wait(1000));
-                events.push(KILN_NEW c_game_event_fill_fade_out(0.0015f));
-                events.push(KILN_NEW c_game_event_complete_chapter);
+                events.push_closing(1000);
                 return true;
             }
             return false;
@@ -364,9 +358,8 @@ public:
             }
             return false;
         case 2:
-            if (marker2 && distance_squared_2d(marker2->get_position(), point) < marker2->click_radius_squared()) {
-                current_puzzle = &seed_puzzle;
-                sub_state = sub_fade_to_puzzle;
+            if (dropped_on(marker2, point)) {
+                start_puzzle(seed_puzzle);
                 return true;
             }
             return false;
@@ -434,7 +427,6 @@ private:
         marker2_ticks = 0;
         auto_hint_off = 0;
         fly_sound_on = 0;
-        unplayable = 0;
     }
 
     // What the script uses without asking: the three markers, the three animations and, when
@@ -442,27 +434,16 @@ private:
     // chapter asks for the title menu on its first tick.
     void check_level(const c_scene_path_node* grub_start)
     {
-        const char* missing = nullptr;
-        if (!marker0)
-            missing = "marker 0";
-        else if (!marker1)
-            missing = "marker 1";
-        else if (!marker2)
-            missing = "marker 2";
-        else if (!hover)
-            missing = "anims/1hover.xml";
-        else if (!cocoon_a)
-            missing = "anims/cacoona.xml";
-        else if (!cocoon_b)
-            missing = "anims/cacoonb.xml";
-        else if (grub_start && grub_start->paths.empty())
+        const char* missing = first_missing({{marker0, "marker 0"},
+                                             {marker1, "marker 1"},
+                                             {marker2, "marker 2"},
+                                             {hover, "anims/1hover.xml"},
+                                             {cocoon_a, "anims/cacoona.xml"},
+                                             {cocoon_b, "anims/cacoonb.xml"}});
+        if (!missing && grub_start && grub_start->paths.empty())
             missing = "path of node 4";
-        if (!missing)
-            return;
-        std::printf("ERROR : level : %s : missing %s\n", level_file, missing);
-        std::fflush(stdout);
-        unplayable = 1;
-        quit = 1;
+        if (missing)
+            reject_level(level_file, missing);
     }
 
     // update step 5.

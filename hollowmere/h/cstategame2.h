@@ -112,9 +112,6 @@ public:
     c_object_collectible* leg_a = nullptr; // the scene's; null once picked
     c_object_collectible* leg_b = nullptr;
     c_scene_character* aphid = nullptr;    // owned by the scene; null without its level
-    // The level document lacks something the chapter cannot do without: it only goes back to the
-    // title menu.
-    uint8_t unplayable = 0;
 
     c_state_game_2() : c_state_game(2) {}
 
@@ -196,8 +193,7 @@ public:
         wake_point_first = scene.find_path_node("as")->transform.position;
         wake_point_second = scene.find_path_node("ax")->transform.position;
         // 17.
-        events.push(KILN_NEW c_game_event_wait(50));
-        events.push(KILN_NEW c_game_event_fill_fade_in(0.002f));
+        events.push_opening(50);
     }
 
     void update(c_platform& platform, c_application_data& data) override
@@ -208,11 +204,8 @@ public:
             return;
 
         // 2. The lights flicker and stay centred on the view.
-        flicker(light0, light0_flicker, 255, 255, 255);
-        flicker(light1, light1_flicker, 160, 180, 255);
-        for (c_scene_graphic* light : {light0, light1})
-            if (light)
-                light->transform.position = scene.camera.position;
+        flicker_over_view(light0, light0_flicker, 255, 255, 255, scene);
+        flicker_over_view(light1, light1_flicker, 160, 180, 255, scene);
 
         // 3.
         if (cricket_glowing) {
@@ -224,9 +217,7 @@ public:
             // 4. Walking out of the wood.
             if (aphid->path == exit_path && !ending_started) {
                 ending_started = 1;
-                events.push(KILN_NEW c_game_event_wait(200));
-                events.push(KILN_NEW c_game_event_fill_fade_out(0.0015f));
-                events.push(KILN_NEW c_game_event_complete_chapter);
+                events.push_closing(200);
             }
             // 5. At the guarded gate the weevil flicks it down to "e".
             if (aphid->path->target == gate_node && !gate_path->enabled &&
@@ -273,33 +264,31 @@ public:
         const vec3 point(x, y, z);
         switch (set) {
         case 0:
-            if (!inside(marker0, point))
+            if (!dropped_on(marker0, point))
                 return false;
             marker5->active = 1;
             cricket_before->visible = 0;
             cricket_after->visible = 1;
             return true;
         case 1:
-            if (!inside(marker1, point))
+            if (!dropped_on(marker1, point))
                 return false;
-            current_puzzle = &chime_puzzle;
-            sub_state = sub_fade_to_puzzle;
+            start_puzzle(chime_puzzle);
             data.request_music(platform, nullptr);
             return true;
         case 2:
-            if (!inside(marker2, point))
+            if (!dropped_on(marker2, point))
                 return false;
             gate_path->enabled = 1;
             weevil->play_anims(c_scene_anim::change_anims_node("retreat", 512, "retreat_idle", 256));
             return true;
         case 3:
-            if (!inside(marker3, point))
+            if (!dropped_on(marker3, point))
                 return false;
-            current_puzzle = &tile_puzzle;
-            sub_state = sub_fade_to_puzzle;
+            start_puzzle(tile_puzzle);
             return true;
         case 5:
-            if (!inside(marker5, point))
+            if (!dropped_on(marker5, point))
                 return false;
             cricket_glowing = 1;
             exit_gate_path->enabled = 1;
@@ -316,12 +305,8 @@ public:
         data.aphid.play(platform);
         if (!aphid)
             return;
+        trail_from(*aphid);
         const float t = aphid->path_t;
-        if (path_particle_emitter) {
-            path_particles.add(aphid->node, aphid->path, t);
-            if (c_scene_path_node::path* back = aphid->node->find_return_path(aphid->path))
-                path_particles.add(aphid->path->target, back, 1.0f - t);
-        }
         const bool looks_on = aphid->facing != aphid->path->facing;
         if (!((t > 0.5f && looks_on) || (t < 0.5f && !looks_on)))
             return;
@@ -358,7 +343,6 @@ private:
         gate_node = nullptr;
         leg_a = leg_b = nullptr;
         aphid = nullptr;
-        unplayable = 0;
     }
 
     void look_up_objects()
@@ -392,26 +376,17 @@ private:
         for (const char* name : {"as", "ax", "k", "meta1", "meta2", "weavel_gate", "g", "e"})
             if (!missing && !scene.find_path_node(name))
                 missing = name;
-        const struct
-        {
-            const void* object;
-            const char* name;
-        } required[] = {
-            {exit_gate_path, "path k meta1"}, {exit_path, "path meta1 meta2"}, {gate_path, "path weavel_gate g"},
-            {marker0, "marker 0"}, {marker1, "marker 1"}, {marker2, "marker 2"}, {marker3, "marker 3"},
-            {marker5, "marker 5"}, {leg_a, "c2/p0/leg2abc.bmp"}, {leg_b, "c2/p0/leg1ab.bmp"},
-            {cricket_glow, "cricket_glow"}, {cricket_before, "anims/2cricketb.xml"},
-            {cricket_after, "anims/2cricket.xml"}, {weevil, "anims/weavel.xml"}, {catcher, "anims/2bugcatcher.xml"},
-        };
-        for (const auto& r : required)
-            if (!missing && !r.object)
-                missing = r.name;
+        if (!missing)
+            missing = first_missing({
+                {exit_gate_path, "path k meta1"}, {exit_path, "path meta1 meta2"}, {gate_path, "path weavel_gate g"},
+                {marker0, "marker 0"}, {marker1, "marker 1"}, {marker2, "marker 2"}, {marker3, "marker 3"},
+                {marker5, "marker 5"}, {leg_a, "c2/p0/leg2abc.bmp"}, {leg_b, "c2/p0/leg1ab.bmp"},
+                {cricket_glow, "cricket_glow"}, {cricket_before, "anims/2cricketb.xml"},
+                {cricket_after, "anims/2cricket.xml"}, {weevil, "anims/weavel.xml"}, {catcher, "anims/2bugcatcher.xml"},
+            });
         if (!missing)
             return false;
-        std::printf("ERROR : level : %s : missing %s\n", level_file, missing);
-        std::fflush(stdout);
-        unplayable = 1;
-        quit = 1;
+        reject_level(level_file, missing);
         return true;
     }
 
@@ -430,11 +405,6 @@ private:
             }
         }
         return found && nearest < jelly_match_squared ? found : nullptr;
-    }
-
-    static bool inside(const c_object_puzzle* marker, const vec3& point)
-    {
-        return distance_squared_2d(marker->get_position(), point) < marker->click_radius_squared();
     }
 
     static void show_leg(c_object_collectible* leg)

@@ -14,6 +14,7 @@
 
 #include "h/canimatedvalue.h"
 #include "h/capplicationdata.h"
+#include "h/cchapterlights.h"
 #include "h/cgameevent.h"
 #include "h/cgamepuzzlec3p2.h"
 #include "h/cobjectcollectible.h"
@@ -131,9 +132,6 @@ public:
     c_object_collectible* leg3b = nullptr;
     c_scene_anim* bee_before = nullptr; // shown until set 3
     c_scene_anim* bee_after = nullptr;  // shown from set 3 on
-    // The level document lacks something the chapter cannot do without: it only goes back to the
-    // title menu.
-    uint8_t unplayable = 0;
 
     c_state_game_3() : c_state_game(3) {}
 
@@ -144,7 +142,6 @@ public:
         pod_countdown = 0;
         bee_glowing = 0;
         ending = 0;
-        unplayable = 0;
 
         pairs_puzzle.load(platform);
         current_puzzle = &pairs_puzzle;
@@ -154,25 +151,13 @@ public:
         scene.set_camera("camera1");
 
         if (c_scene_level* level = scene.find_level("focus_1"))
-            light0 = add_light(platform, *level, "light0");
+            light0 = add_light_wash(platform, scene, *level, "light0");
         if (c_scene_level* level = scene.find_level("focus_3")) {
-            light1 = add_light(platform, *level, "light1");
-            pollen = scene.particles.add(KILN_NEW c_scene_particle(&platform, "c1/pollen.bmp", level->name));
-            level->particles.push_back(pollen);
+            light1 = add_light_wash(platform, scene, *level, "light1");
+            pollen = add_pollen(platform, scene, *level);
         }
 
-        c_scene_level* cricket_level = scene.find_level("character_level");
-        c_scene_path_node* start = scene.find_path_node("start");
-        if (cricket_level && start && !start->paths.empty()) {
-            c_scene_character* cricket = KILN_NEW c_scene_character(&platform, "anims/cricket.xml", cricket_level->name,
-                                                                     start, start->paths.front(), 0, 7.0f, 2048);
-            scene.character.reset(cricket);
-            cricket_level->characters.push_back(cricket);
-            path_particle_emitter = KILN_NEW c_scene_particle_dampen_and_fade(
-                platform.get_material("particle1.bmp", false), cricket_level->name, rgba(0, 255, 96, 255));
-            scene.particles.add(path_particle_emitter);
-            cricket_level->particles.push_back(path_particle_emitter);
-        }
+        add_walker(platform, "character_level", "anims/cricket.xml", 0, 2048);
 
         bee_glow = scene.find_graphic("bee_glow");
         if (bee_glow) {
@@ -247,8 +232,7 @@ public:
             bee_path->enabled = 0;
         exit_path = scene.find_path("bb", "bc");
 
-        events.push(KILN_NEW c_game_event_wait(50));
-        events.push(KILN_NEW c_game_event_fill_fade_in(0.002f));
+        events.push_opening(50);
 
         check_level();
     }
@@ -260,16 +244,8 @@ public:
             return;
 
         // 1, 2. The lights flicker and stay with the view.
-        if (light0) {
-            light0_flicker.step();
-            light0->quad.m_quad.set_colour(rgba(255, 255, 255, light0_flicker.byte_value()));
-            light0->transform.position = scene.camera.position;
-        }
-        if (light1) {
-            light1_flicker.step();
-            light1->quad.m_quad.set_colour(rgba(160, 180, 255, light1_flicker.byte_value()));
-            light1->transform.position = scene.camera.position;
-        }
+        flicker_over_view(light0, light0_flicker, 255, 255, 255, scene);
+        flicker_over_view(light1, light1_flicker, 160, 180, 255, scene);
 
         // 3.
         events.run_events(platform, this, data);
@@ -297,9 +273,7 @@ public:
         // 8. The cricket has set out on the last path.
         if (cricket && cricket->path == exit_path && !ending) {
             ending = 1;
-            events.push(KILN_NEW c_game_event_wait(200));
-            events.push(KILN_NEW c_game_event_fill_fade_out(0.0015f));
-            events.push(KILN_NEW c_game_event_complete_chapter);
+            events.push_closing(200);
         }
     }
 
@@ -307,11 +281,8 @@ public:
     {
         data.cricket.play(platform);
         c_scene_character* cricket = scene.character.get();
-        if (path_particle_emitter && cricket) {
-            path_particles.add(cricket->node, cricket->path, cricket->path_t);
-            if (c_scene_path_node::path* back = cricket->node->find_return_path(cricket->path))
-                path_particles.add(cricket->path->target, back, 1.0f - cricket->path_t);
-        }
+        if (cricket)
+            trail_from(*cricket);
         pod_countdown = pod_delay;
     }
 
@@ -355,11 +326,10 @@ public:
         antenna->visible = 1;
     }
 
-    // A set is taken only strictly inside the click radius of the marker of its own number.
+    // A set is taken only at the marker of its own number.
     bool use_set(c_platform& platform, c_application_data& data, uint16_t set, float x, float y, float z) override
     {
-        const c_object_puzzle* marker = marker_of(set);
-        if (!marker || distance_squared_2d(marker->get_position(), vec3(x, y, z)) >= marker->click_radius_squared())
+        if (!dropped_on(marker_of(set), vec3(x, y, z)))
             return false;
         switch (set) {
         case 0:
@@ -373,8 +343,7 @@ public:
             data.dragonfly.play(platform);
             break;
         case 2:
-            current_puzzle = &pairs_puzzle;
-            sub_state = sub_fade_to_puzzle;
+            start_puzzle(pairs_puzzle);
             break;
         case 3:
             bee_after->visible = 1;
@@ -431,16 +400,6 @@ public:
     }
 
 private:
-    // A soft light over the whole view, on the level.
-    c_scene_graphic* add_light(c_platform& platform, c_scene_level& level, const char* name)
-    {
-        c_scene_graphic* light = scene.graphics.add(
-            KILN_NEW c_scene_graphic(&platform, 0.0f, 0.0f, 5000.0f, 5000.0f, name, "c1/light0.bmp", level.name));
-        level.graphics.push_back(light);
-        light->quad.m_quad.set_colour(rgba(255, 255, 255, 32));
-        return light;
-    }
-
     // update step 5: only the nearest pod is tried, within reach of a point just below the
     // cricket, as it stands turned.
     void open_pod_over(const c_scene_character& cricket)
@@ -488,7 +447,7 @@ private:
     // chapter asks for the title menu on its first tick.
     void check_level()
     {
-        const std::pair<const void*, const char*> needed[] = {
+        const char* missing = first_missing({
             {bee_glow, "bee_glow"},
             {marker_0, "marker 0"},
             {marker_1, "marker 1"},
@@ -503,16 +462,8 @@ private:
             {bee_after, "anims/3beea.xml"},
             {bee_path, "path az ba"},
             {exit_path, "path bb bc"},
-        };
-        const char* missing = nullptr;
-        for (const auto& [object, name] : needed)
-            if (!object && !missing)
-                missing = name;
-        if (!missing)
-            return;
-        std::printf("ERROR : level : %s : missing %s\n", level_file, missing);
-        std::fflush(stdout);
-        unplayable = 1;
-        quit = 1;
+        });
+        if (missing)
+            reject_level(level_file, missing);
     }
 };

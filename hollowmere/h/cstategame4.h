@@ -12,6 +12,7 @@
 
 #include "h/canimatedvalue.h"
 #include "h/capplicationdata.h"
+#include "h/cchapterlights.h"
 #include "h/cgameevent.h"
 #include "h/cgamepuzzlec4p3.h"
 #include "h/cgamepuzzlec4p5.h"
@@ -157,9 +158,6 @@ public:
     c_anim_graphic* bee_mask = nullptr;
     c_anim_graphic* bee_tooth1 = nullptr;
     c_anim_graphic* bee_tooth2 = nullptr;
-    // The level document lacks something the script uses: the chapter only goes back to the
-    // title menu.
-    uint8_t unplayable = 0;
 
     c_state_game_4() : c_state_game(4) {}
 
@@ -176,30 +174,18 @@ public:
         current_puzzle = &peg_puzzle;
 
         stick_moving = mask_worn = ending = stag_retreated = 0;
-        unplayable = 0;
         seed_heads.clear();
 
         light0 = light1 = nullptr;
         pollen = nullptr;
         if (c_scene_level* level = scene.find_level("focus_1")) {
-            light0 = add_light(platform, *level, "light0");
-            pollen = scene.particles.add(KILN_NEW c_scene_particle(&platform, "c1/pollen.bmp", level->name));
-            level->particles.push_back(pollen);
+            light0 = add_light_wash(platform, scene, *level, "light0");
+            pollen = add_pollen(platform, scene, *level);
         }
         if (c_scene_level* level = scene.find_level("focus_3"))
-            light1 = add_light(platform, *level, "light1");
+            light1 = add_light_wash(platform, scene, *level, "light1");
 
-        c_scene_level* bee_level = scene.find_level("focus_0");
-        c_scene_path_node* start = scene.find_path_node("start");
-        if (bee_level && start && !start->paths.empty()) {
-            scene.character.reset(KILN_NEW c_scene_character(&platform, "anims/4bee.xml", bee_level->name, start,
-                                                             start->paths.front(), 1, 7.0f, 1600));
-            bee_level->characters.push_back(scene.character.get());
-            path_particle_emitter = KILN_NEW c_scene_particle_dampen_and_fade(
-                platform.get_material("particle1.bmp", false), bee_level->name, rgba(0, 255, 96, 255));
-            scene.particles.add(path_particle_emitter);
-            bee_level->particles.push_back(path_particle_emitter);
-        }
+        add_walker(platform, "focus_0", "anims/4bee.xml", 1, 1600);
 
         c_material** materials[] = {&icon_p1, &icon_p2, &icon_p3, &icon_p4, &icon_p0, &icon_p5, &icon_p7,
                                      &hint_p1, &hint_p2, &hint_p3, &hint_p4, &hint_p0, &hint_p5, &hint_p7, &glow};
@@ -212,16 +198,12 @@ public:
 
         find_objects();
         if (const char* missing = missing_object()) {
-            std::printf("ERROR : level : %s : missing %s\n", level_file, missing);
-            std::fflush(stdout);
-            unplayable = 1;
-            quit = 1;
+            reject_level(level_file, missing);
             return;
         }
         set_up_objects();
 
-        events.push(KILN_NEW c_game_event_wait(50));
-        events.push(KILN_NEW c_game_event_fill_fade_in(0.002f));
+        events.push_opening(50);
     }
 
     void update(c_platform& platform, c_application_data& data) override
@@ -232,8 +214,8 @@ public:
         c_scene_character* bee = scene.character.get();
 
         // 1. The lights flicker and stay with the view.
-        flicker(light0, light0_flicker, 255, 255, 255);
-        flicker(light1, light1_flicker, 160, 180, 255);
+        flicker_over_view(light0, light0_flicker, 255, 255, 255, scene);
+        flicker_over_view(light1, light1_flicker, 160, 180, 255, scene);
 
         // 2.
         events.run_events(platform, this, data);
@@ -260,9 +242,7 @@ public:
         // 7. Onto the way out: the chapter closes once.
         if (bee && bee->path == exit_path && !ending) {
             ending = 1;
-            events.push(KILN_NEW c_game_event_wait(200));
-            events.push(KILN_NEW c_game_event_fill_fade_out(0.0015f));
-            events.push(KILN_NEW c_game_event_complete_chapter);
+            events.push_closing(200);
         }
 
         // 8. Once found, marker 2 travels with the bee, where its set is dropped.
@@ -276,11 +256,7 @@ public:
         c_scene_character* bee = scene.character.get();
         if (!bee)
             return;
-        if (path_particle_emitter) {
-            path_particles.add(bee->node, bee->path, bee->path_t);
-            if (c_scene_path_node::path* back = bee->node->find_return_path(bee->path))
-                path_particles.add(bee->path->target, back, 1.0f - bee->path_t);
-        }
+        trail_from(*bee);
         for (seed_head* head : seed_heads)
             if (!head->blown &&
                 distance_squared_2d(head->collectible->get_position(), bee->get_position()) < blow_reach_squared)
@@ -364,30 +340,6 @@ public:
     }
 
 private:
-    c_scene_graphic* add_light(c_platform& platform, c_scene_level& level, const std::string& name)
-    {
-        c_scene_graphic* g = scene.graphics.add(
-            KILN_NEW c_scene_graphic(&platform, 0.0f, 0.0f, 5000.0f, 5000.0f, name, "c1/light0.bmp", level.name));
-        g->quad.m_quad.set_colour(rgba(255, 255, 255, 32));
-        level.graphics.push_back(g);
-        return g;
-    }
-
-    void flicker(c_scene_graphic* light, c_animated_value& value, uint8_t r, uint8_t g, uint8_t b)
-    {
-        if (!light)
-            return;
-        value.step();
-        light->quad.m_quad.set_colour(rgba(r, g, b, value.byte_value()));
-        light->transform.position = scene.camera.position;
-    }
-
-    void start_puzzle(i_game_puzzle& puzzle)
-    {
-        current_puzzle = &puzzle;
-        sub_state = sub_fade_to_puzzle;
-    }
-
     // The lookups the script uses without testing them again.
     void find_objects()
     {
@@ -424,11 +376,11 @@ private:
             return "node 26";
         if (!scene.find_path_node("10"))
             return "node 10";
-        const struct
-        {
-            const void* object;
-            const char* name;
-        } needed[] = {
+        const auto found = markers();
+        for (std::size_t k = 0; k < found.size(); ++k)
+            if (!found[k])
+                return marker_names[k];
+        return first_missing({
             {stag_path, "path 26-27"},
             {stick_path, "path 15-4"},
             {beetle_path, "path 42-43"},
@@ -440,15 +392,7 @@ private:
             {mask_collectible, "c4/p2/mask1.bmp"},
             {beetle_glow, "beetle_glow"},
             {front_graphic, "front"},
-        };
-        const auto found = markers();
-        for (std::size_t k = 0; k < found.size(); ++k)
-            if (!found[k])
-                return marker_names[k];
-        for (const auto& n : needed)
-            if (!n.object)
-                return n.name;
-        return nullptr;
+        });
     }
 
     void set_up_objects()

@@ -13,6 +13,7 @@
 
 #include "h/canimatedvalue.h"
 #include "h/capplicationdata.h"
+#include "h/cchapterlights.h"
 #include "h/cgameevent.h"
 #include "h/cgamepuzzlec5p1.h"
 #include "h/cgamepuzzlec5p4.h"
@@ -111,9 +112,6 @@ public:
     c_scene_anim* fern = nullptr;
     c_scene_graphic* door = nullptr;
     uint16_t door_counter = 0;
-    // The level document lacks something the chapter cannot do without: it only goes back to the
-    // title menu.
-    uint8_t unplayable = 0;
 
     c_state_game_5() : c_state_game(5) {}
 
@@ -132,31 +130,18 @@ public:
 
         ending = 0;
         door_counter = 0;
-        unplayable = 0;
         door = scene.find_graphic("door");
 
         light0 = light1 = nullptr;
         pollen = nullptr;
         if (c_scene_level* level = scene.find_level("focus_1")) {
-            light0 = add_light(platform, *level, "light0");
-            pollen = scene.particles.add(KILN_NEW c_scene_particle(&platform, "c1/pollen.bmp", level->name));
-            level->particles.push_back(pollen);
+            light0 = add_light_wash(platform, scene, *level, "light0");
+            pollen = add_pollen(platform, scene, *level);
         }
         if (c_scene_level* level = scene.find_level("focus_3"))
-            light1 = add_light(platform, *level, "light1");
+            light1 = add_light_wash(platform, scene, *level, "light1");
 
-        c_scene_level* bug_level = scene.find_level("focus_1");
-        c_scene_path_node* start = scene.find_path_node("start");
-        if (bug_level && start && !start->paths.empty()) {
-            c_scene_character* bug = KILN_NEW c_scene_character(&platform, "anims/5bug.xml", bug_level->name, start,
-                                                                start->paths.front(), 1, 7.0f, 1600);
-            scene.character.reset(bug);
-            bug_level->characters.push_back(bug);
-            path_particle_emitter = KILN_NEW c_scene_particle_dampen_and_fade(platform.get_material("particle1.bmp", false),
-                                                                              bug_level->name, rgba(0, 255, 96, 255));
-            scene.particles.add(path_particle_emitter);
-            bug_level->particles.push_back(path_particle_emitter);
-        }
+        add_walker(platform, "focus_1", "anims/5bug.xml", 1, 1600);
 
         marker_0 = scene.find_puzzle(0);
         marker_1 = scene.find_puzzle(1);
@@ -206,8 +191,7 @@ public:
         }
 
         events.clear();
-        events.push(KILN_NEW c_game_event_wait(50));
-        events.push(KILN_NEW c_game_event_fill_fade_in(0.002f));
+        events.push_opening(50);
 
         check_level(rings_ready);
     }
@@ -219,16 +203,8 @@ public:
             return;
 
         // 1. The lights flicker and stay with the view.
-        if (light0) {
-            light0_flicker.step();
-            light0->quad.m_quad.set_colour(rgba(255, 255, 255, light0_flicker.byte_value()));
-            light0->transform.position = scene.camera.position;
-        }
-        if (light1) {
-            light1_flicker.step();
-            light1->quad.m_quad.set_colour(rgba(160, 180, 255, light1_flicker.byte_value()));
-            light1->transform.position = scene.camera.position;
-        }
+        flicker_over_view(light0, light0_flicker, 255, 255, 255, scene);
+        flicker_over_view(light1, light1_flicker, 160, 180, 255, scene);
 
         // 2. The mushroom steps grow.
         for (c_mushroom_node* m : mushrooms) {
@@ -248,9 +224,7 @@ public:
         const c_scene_character* bug = scene.character.get();
         if (bug && exit_path && bug->path == exit_path && !ending) {
             ending = 1;
-            events.push(KILN_NEW c_game_event_wait(200));
-            events.push(KILN_NEW c_game_event_fill_fade_out(0.0015f));
-            events.push(KILN_NEW c_game_event_complete_chapter);
+            events.push_closing(200);
         }
 
         // 5. The door rises a little every tick, so the player sees it open.
@@ -304,8 +278,7 @@ public:
 
     bool use_set(c_platform&, c_application_data&, uint16_t set, float x, float y, float z) override
     {
-        const c_object_puzzle* marker = marker_of(set);
-        if (!marker || distance_squared_2d(marker->get_position(), vec3(x, y, z)) >= marker->click_radius_squared())
+        if (!dropped_on(marker_of(set), vec3(x, y, z)))
             return false;
         switch (set) {
         case 0:
@@ -350,12 +323,8 @@ public:
     // Glowing points run along the paths from where the bug stands, both ways.
     void on_character_tapped(c_platform&, c_application_data&) override
     {
-        c_scene_character* bug = scene.character.get();
-        if (!path_particle_emitter || !bug)
-            return;
-        path_particles.add(bug->node, bug->path, bug->path_t);
-        if (c_scene_path_node::path* back = bug->node->find_return_path(bug->path))
-            path_particles.add(bug->path->target, back, 1.0f - bug->path_t);
+        if (const c_scene_character* bug = scene.character.get())
+            trail_from(*bug);
     }
 
     c_object_puzzle* marker_of(uint16_t set) const
@@ -377,22 +346,6 @@ public:
     }
 
 private:
-    void start_puzzle(i_game_puzzle& puzzle)
-    {
-        current_puzzle = &puzzle;
-        sub_state = sub_fade_to_puzzle;
-    }
-
-    // A flickering light over the whole view, in the scene's list and its level's.
-    c_scene_graphic* add_light(c_platform& platform, c_scene_level& level, const char* name)
-    {
-        c_scene_graphic* g = scene.graphics.add(
-            KILN_NEW c_scene_graphic(&platform, 0.0f, 0.0f, 5000.0f, 5000.0f, name, "c1/light0.bmp", level.name));
-        g->quad.m_quad.set_colour(rgba(255, 255, 255, 32));
-        level.graphics.push_back(g);
-        return g;
-    }
-
     c_scene_path_node::path* closed_path(const char* from, const char* to)
     {
         c_scene_path_node::path* p = scene.find_path(from, to);
@@ -424,36 +377,23 @@ private:
     // said so.
     void check_level(bool rings_ready)
     {
-        const char* missing = nullptr;
-        if (!marker_0)
-            missing = "marker 0";
-        else if (!marker_1)
-            missing = "marker 1";
-        else if (!marker_2)
-            missing = "marker 2";
-        else if (!marker_4)
-            missing = "marker 4";
-        else if (!marker_7)
-            missing = "marker 7";
-        else if (!mushroom_path)
-            missing = "path 1g-1h";
-        else if (!moth_path)
-            missing = "path 1n-1o";
-        else if (!fern_path)
-            missing = "path 2b-2n";
-        else if (!door_path)
-            missing = "path 4d-4e";
-        else if (!exit_path)
-            missing = "path 4g-end";
-        else if (!fern)
-            missing = "anims/fern.xml";
-        else if (!door)
-            missing = "door";
+        const char* missing = first_missing({
+            {marker_0, "marker 0"},
+            {marker_1, "marker 1"},
+            {marker_2, "marker 2"},
+            {marker_4, "marker 4"},
+            {marker_7, "marker 7"},
+            {mushroom_path, "path 1g-1h"},
+            {moth_path, "path 1n-1o"},
+            {fern_path, "path 2b-2n"},
+            {door_path, "path 4d-4e"},
+            {exit_path, "path 4g-end"},
+            {fern, "anims/fern.xml"},
+            {door, "door"},
+        });
         if (missing) {
-            std::printf("ERROR : level : %s : missing %s\n", level_file, missing);
-            std::fflush(stdout);
-        }
-        if (missing || !rings_ready) {
+            reject_level(level_file, missing);
+        } else if (!rings_ready) {
             unplayable = 1;
             quit = 1;
         }
