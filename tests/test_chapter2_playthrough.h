@@ -72,9 +72,10 @@ protected:
         ASSERT_TRUE(driver.run_until([&] { return chapter->sub_state == c_state_game::sub_scene; }, 100, fast));
         EXPECT_EQ(chapter->leg_a->visible, 1);
 
-        // The aphid led to the dead end by the mushroom, left to stand, and tapped: the jelly
-        // drains and frees the tubes.
-        walk(driver, chapter, {"d"});
+        // The aphid led to the dead end as a person does it: pressed, dragged to the mushroom at
+        // the branch's end and let go right there, not beyond. It stops a little short, left to
+        // stand, and tapped: the jelly drains and frees the tubes.
+        lead_to_pixel_of(driver, chapter, "d");
         ASSERT_TRUE(driver.run_until([&] { return aphid->state == c_scene_character::state_idle; }, 100));
         driver.tap_world(camera, aphid->get_position());
         for (const c_state_game_2::c_liquid_drop* drop : chapter->drops)
@@ -143,6 +144,39 @@ protected:
         for (const vec3& p : points)
             driver.tap_world(chapter->scene.camera, p);
         ASSERT_TRUE(driver.run_until([&] { return chapter->collectables.empty(); }, 200, fast));
+    }
+
+    // Presses on the aphid, drags to where the node shows, holds there until the aphid stands
+    // still, and lets go on that pixel.
+    static void lead_to_pixel_of(c_game_driver& driver, c_state_game_2* chapter, const char* node)
+    {
+        c_scene_character* aphid = chapter->aphid;
+        const c_scene_camera& camera = chapter->scene.camera;
+        const vec3 from = aphid->get_position();
+        const vec3 to = chapter->scene.find_path_node(node)->transform.position;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        world_to_pixel(driver.platform, camera, from.x, from.y, x0, y0);
+        world_to_pixel(driver.platform, camera, to.x, to.y, x1, y1);
+        driver.move_to(x0, y0);
+        driver.press();
+        for (int i = 1; i <= 10; ++i) {
+            driver.pointer_x = x0 + (x1 - x0) * i / 10;
+            driver.pointer_y = y0 + (y1 - y0) * i / 10;
+            driver.frame();
+        }
+        // Still for half a second while it could walk: it has gone as far as it goes.
+        vec3 last = aphid->get_position();
+        int still_frames = 0;
+        const bool still = driver.run_until(
+            [&] {
+                const vec3 now = aphid->get_position();
+                still_frames = now == last && aphid->state == c_scene_character::state_walk ? still_frames + 1 : 0;
+                last = now;
+                return still_frames >= 30;
+            },
+            600);
+        driver.release();
+        ASSERT_TRUE(still) << "still walking";
     }
 
     // Drags the aphid from node to node of the route, the pointer 900 units ahead of it towards

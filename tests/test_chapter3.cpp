@@ -438,6 +438,9 @@ TEST_F(chapter3_fixture, ADamagedLevelIsReportedAndLeadsBackToTheMenu)
         {remove_marker(4), "marker 4"},
         {[](c_scene& s) { s.remove_collectible(s.find_collectible("c3/p3/antennaa.bmp")); }, "c3/p3/antennaa.bmp"},
         {[](c_scene& s) { s.remove_collectible(s.find_collectible("c3/p3/leg3b.bmp")); }, "c3/p3/leg3b.bmp"},
+        // The legs the pods hold.
+        {[](c_scene& s) { s.remove_collectible(s.find_collectible("c3/p3/leg2a.bmp")); }, "c3/p3/leg2a.bmp"},
+        {[](c_scene& s) { s.remove_collectible(s.find_collectible("c3/p3/leg3a.bmp")); }, "c3/p3/leg3a.bmp"},
         {remove_anim("anims/3dragonfly.xml"), "anims/3dragonfly.xml"},
         {remove_anim("anims/3balance.xml"), "anims/3balance.xml"},
         {remove_anim("anims/3bee.xml"), "anims/3bee.xml"},
@@ -468,9 +471,22 @@ TEST_F(chapter3_fixture, ADamagedLevelIsReportedAndLeadsBackToTheMenu)
     }
 }
 
-// Kept as a stop: a leg that no pod can take the place of.
-TEST_F(chapter3_fixture, AMissingLegWithPodsStops)
+// A level being left for what it lacks takes no set, not even at its own marker: the objects the
+// set would change may be the missing ones.
+TEST_F(chapter3_fixture, ALevelBeingLeftTakesNoSet)
 {
-    change_level([](c_scene& s) { s.remove_collectible(s.find_collectible("c3/p3/leg2a.bmp")); });
-    EXPECT_DEATH(enter(), "p_collectible");
+    change_level([](c_scene& s) { s.remove_anim(s.find_anim("anims/3balance.xml")); });
+    testing::internal::CaptureStdout();
+    enter();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(chapter->unplayable, 1);
+    for (uint16_t set = 0; set < 5; ++set) {
+        const c_object_puzzle* marker = chapter->marker_of(set);
+        ASSERT_NE(marker, nullptr);
+        EXPECT_FALSE(chapter->use_set(platform, data, set, marker->get_position().x, marker->get_position().y, 0.0f))
+            << set;
+    }
+    EXPECT_EQ(chapter->leg3b->visible, 0);
+    EXPECT_EQ(chapter->dragonfly_flying, 0);
+    EXPECT_EQ(chapter->sub_state, c_state_game::sub_scene);
 }

@@ -334,6 +334,35 @@ TEST_F(chapter5_fixture, ADamagedLevelIsReportedAndLeadsBackToTheMenu)
     }
 }
 
+// A level being left for what it lacks takes no set, not even at its own marker: the fern a set
+// would unroll, or the ring lock a set would open, may be what is missing.
+TEST_F(chapter5_fixture, ALevelBeingLeftTakesNoSet)
+{
+    const std::function<void()> damages[] = {
+        [] { game_data::write_changed_level("c5.xml", [](c_scene& s) { s.remove_anim(s.find_anim("anims/fern.xml")); }); },
+        [] { game_data::write_changed_level("c5p7.xml", [](c_scene& s) { s.levels.clear(); }); },
+    };
+    for (const std::function<void()>& damage : damages) {
+        for (const char* file : {"c5.xml", "c5p7.xml"}) {
+            std::filesystem::remove(file);
+            std::filesystem::create_symlink(std::filesystem::path(KILN_TEST_DATA_DIR) / "hollowmere" / file, file);
+        }
+        damage();
+        testing::internal::CaptureStdout();
+        enter();
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(chapter->unplayable, 1);
+        for (uint16_t set : {0, 1, 2, 4, 7}) {
+            const c_object_puzzle* marker = chapter->marker_of(set);
+            ASSERT_NE(marker, nullptr);
+            EXPECT_FALSE(chapter->use_set(platform, data, set, marker->get_position().x, marker->get_position().y, 0.0f))
+                << set;
+        }
+        EXPECT_EQ(chapter->sub_state, c_state_game::sub_scene);
+        EXPECT_EQ(chapter->fern_path->enabled, 0);
+    }
+}
+
 TEST_F(chapter5_fixture, ARingLockWithoutItsTileLevelLeadsBackToTheMenu)
 {
     game_data::write_changed_level("c5p7.xml", [](c_scene& scene) { scene.levels.clear(); });

@@ -142,7 +142,7 @@ TEST_F(pairs_puzzle, TheDealKeepsEveryPairNumberTwiceAndDependsOnTheSequence)
     EXPECT_EQ(puzzle.index(), 2);
 }
 
-TEST_F(pairs_puzzle, LeavesTakeThePlacesInFileOrderAndTheMarksGo)
+TEST_F(pairs_puzzle, LeavesTakeTheFirstTwelvePlacesInFileOrderAndTheMarksGo)
 {
     EXPECT_TRUE(puzzle.scene.graphics.empty());
     for (const c_scene_level* level : puzzle.scene.levels)
@@ -160,6 +160,19 @@ TEST_F(pairs_puzzle, LeavesTakeThePlacesInFileOrderAndTheMarksGo)
     ASSERT_EQ(few.size(), 12u);
     for (size_t k = 0; k < few.size(); ++k)
         EXPECT_EQ(few[k]->transform.position, k < 5 ? places[k] : vec3()) << k;
+
+    // Fourteen marks, as a level editor may leave them: the first twelve are the places, and none
+    // of the marks stays to be drawn.
+    std::vector<vec3> many = places;
+    many.emplace_back(-500.0f, 0.0f, 0.0f);
+    many.emplace_back(500.0f, 0.0f, 0.0f);
+    write_places(many);
+    puzzle.load(platform);
+    EXPECT_TRUE(puzzle.scene.graphics.empty());
+    const std::vector<pairs::leaf*> dealt_again = leaves();
+    ASSERT_EQ(dealt_again.size(), 12u);
+    for (size_t k = 0; k < dealt_again.size(); ++k)
+        EXPECT_EQ(dealt_again[k]->transform.position, places[k]) << k;
 }
 
 TEST_F(pairs_puzzle, TheFirstPickTurnsALeafUpAndPickingItAgainDoesNothing)

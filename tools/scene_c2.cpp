@@ -8,6 +8,8 @@
 // scene's own serializer, the pictures drawn in Cairo and cut into 512-pixel tiles; what the
 // chapter relies on is checked after the document is read back.
 
+#include "h/cstategame2.h"
+
 #include "kiln2/kiln_geometry.h"
 
 #include "canvas.h"
@@ -25,6 +27,8 @@ namespace
 constexpr float scene_width = 4096.0f;
 constexpr float exit_x = 8192.0f;     // the second camera area's middle
 constexpr float marker_radius = 512.0f;
+// Inside the chapter's drain reach, with a margin for a pointer let go a little short.
+constexpr float drain_reach_squared = c_state_game_2::drop_reach_squared * 0.8f;
 
 struct node_def
 {
@@ -36,7 +40,7 @@ struct node_def
 const node_def nodes[] = {
     {"p", {-2300, -1100}},       {"as", {-1500, -1100}},   {"ax", {-700, -1100}},     {"h", {100, -1100}},
     {"e", {900, -1100}},         {"w", {1500, -400}},      {"weavel_gate", {2100, 300}}, {"g", {2600, 300}},
-    {"k", {3000, 300}},          {"meta1", {5200, 300}},   {"meta2", {6800, 300}},    {"d", {-2800, -450}},
+    {"k", {3000, 300}},          {"meta1", {5200, 300}},   {"meta2", {6800, 300}},    {"d", {-2750, 150}},
 };
 
 // Paths by node name; two-way unless one-way.
@@ -53,7 +57,10 @@ const link_def links[] = {
 };
 
 constexpr point marker_at[] = {{-600, 1250}, {-2200, 1000}, {2500, 500}, {1900, 1200}, {0, 0}, {500, 1250}};
-constexpr point jelly_at[2] = {{-2550, -200}, {-2900, -100}};
+// Led by a pointer let go on the mushroom, the aphid stops a reach short of it (closer pointers
+// leave it standing) more than half way along its path, so a tap drains the drops when they hang
+// within the chapter's reach of that spot as well as of the mushroom itself.
+constexpr point jelly_at[2] = {{-2520, -40}, {-2800, -140}};
 constexpr point weevil_at = {2500, 420};
 constexpr point catcher_at = {-1100, -1000};
 
@@ -344,12 +351,21 @@ void check_scene()
         for (const c_scene_path_node* b : scene.path_nodes)
             require(a == b || !(a->transform.position == b->transform.position), "nodes apart");
     const c_scene_path_node* d = scene.find_path_node("d");
+    const c_scene_path_node::path* dead_end = scene.find_path("p", "d");
+    require(dead_end != nullptr, "the dead end's path");
+    // Where the aphid stands led by a pointer let go on "d": a reach short of it, past the middle.
+    const float reach = scene_width / 8.0f;
+    const vec3 stop = d->transform.position - vec3(dead_end->direction.x, dead_end->direction.y, 0.0f) * reach;
+    require(reach < dead_end->length * 0.4f, "the dead end longer than two reaches and a half");
     int near_dead_end = 0;
     for (const c_object_collectible* c : scene.collectibles) {
         const vec3 at = c->get_position();
         require(std::fabs(at.x) <= 3000.0f && std::fabs(at.y) <= 1800.0f, c->texture_file_name + ": in view");
         if (c->texture_file_name.find("c2/p3/tube") != std::string::npos)
-            near_dead_end += distance_squared_2d(at, d->transform.position) < 380.0f * 380.0f ? 1 : 0;
+            near_dead_end += distance_squared_2d(at, d->transform.position) < drain_reach_squared &&
+                                     distance_squared_2d(at, stop) < drain_reach_squared
+                                 ? 1
+                                 : 0;
         else
             require(distance_squared_2d(at, d->transform.position) > 600.0f * 600.0f, "the dead end clear");
     }

@@ -90,7 +90,8 @@ public:
     }
 
     // Deals the twelve leaves onto the places the graphics of "c3p2.xml" mark, in file order.
-    // Places missing from the file leave their leaves at the origin; more than twelve stop.
+    // Places missing from the file leave their leaves at the origin; graphics past the twelfth
+    // mark nothing. The leaves are drawn instead of the marks, so every mark leaves the scene.
     void load(c_platform& platform)
     {
         m_p_selection_0 = nullptr;
@@ -121,9 +122,9 @@ public:
 
         int leaf_counter = 0;
         while (!scene.graphics.empty()) {
-            KILN_ASSERT(leaf_counter < 12);
             c_scene_graphic* place = scene.graphics.front();
-            dealt[leaf_counter]->transform = place->transform;
+            if (leaf_counter < leaf_count)
+                dealt[leaf_counter]->transform = place->transform;
             scene.remove_graphic(place);
             ++leaf_counter;
         }

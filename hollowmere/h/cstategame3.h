@@ -130,6 +130,8 @@ public:
     c_object_puzzle* marker_0 = nullptr;
     c_object_collectible* antenna = nullptr;
     c_object_collectible* leg3b = nullptr;
+    c_object_collectible* leg2a = nullptr; // in a pod
+    c_object_collectible* leg3a = nullptr; // in a pod
     c_scene_anim* bee_before = nullptr; // shown until set 3
     c_scene_anim* bee_after = nullptr;  // shown from set 3 on
 
@@ -212,8 +214,10 @@ public:
                 attach_to_nearest_pod(c);
 
         balance = scene.find_anim("anims/3balance.xml");
-        attach_to_nearest_pod(scene.find_collectible("c3/p3/leg2a.bmp"));
-        attach_to_nearest_pod(scene.find_collectible("c3/p3/leg3a.bmp"));
+        leg2a = scene.find_collectible("c3/p3/leg2a.bmp");
+        leg3a = scene.find_collectible("c3/p3/leg3a.bmp");
+        attach_to_nearest_pod(leg2a);
+        attach_to_nearest_pod(leg3a);
 
         fallable_leaves.clear();
         for (c_scene_graphic* g : scene.graphics)
@@ -326,10 +330,11 @@ public:
         antenna->visible = 1;
     }
 
-    // A set is taken only at the marker of its own number.
+    // A set is taken only at the marker of its own number, and never in a level that is being
+    // left for what it lacks.
     bool use_set(c_platform& platform, c_application_data& data, uint16_t set, float x, float y, float z) override
     {
-        if (!dropped_on(marker_of(set), vec3(x, y, z)))
+        if (unplayable || !dropped_on(marker_of(set), vec3(x, y, z)))
             return false;
         switch (set) {
         case 0:
@@ -376,11 +381,14 @@ public:
         }
     }
 
-    // The pod nearest the collectible takes it; the first of equally near ones.
+    // The pod nearest the collectible takes it; the first of equally near ones. A collectible
+    // the level lacks is reported by check_level.
     void attach_to_nearest_pod(c_object_collectible* collectible)
     {
         float ignored = 0.0f;
-        if (seed_pod* pod = find_nearest_pod(collectible ? collectible->get_position() : vec3(), ignored))
+        if (!collectible)
+            return;
+        if (seed_pod* pod = find_nearest_pod(collectible->get_position(), ignored))
             pod->add_collectible(collectible);
     }
 
@@ -456,6 +464,8 @@ private:
             {marker_4, "marker 4"},
             {antenna, "c3/p3/antennaa.bmp"},
             {leg3b, "c3/p3/leg3b.bmp"},
+            {leg2a, "c3/p3/leg2a.bmp"},
+            {leg3a, "c3/p3/leg3a.bmp"},
             {dragonfly, "anims/3dragonfly.xml"},
             {balance, "anims/3balance.xml"},
             {bee_before, "anims/3bee.xml"},

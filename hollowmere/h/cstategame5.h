@@ -276,9 +276,11 @@ public:
         }
     }
 
+    // A set is taken only at the marker of its own number, and never in a level that is being
+    // left for what it lacks.
     bool use_set(c_platform&, c_application_data&, uint16_t set, float x, float y, float z) override
     {
-        if (!dropped_on(marker_of(set), vec3(x, y, z)))
+        if (unplayable || !dropped_on(marker_of(set), vec3(x, y, z)))
             return false;
         switch (set) {
         case 0:
