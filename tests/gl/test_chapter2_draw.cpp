@@ -55,8 +55,9 @@ TEST_F(chapter2_draw, ATileTurnedAQuarterShowsItsPictureTurned)
         world_to_pixel(platform, tiles.scene.camera, tile->position.x + dx, tile->position.y + dy, x, y);
         return read_back_pixel(platform, x, y);
     };
+    // Points away from the edges of the picture's details, where one pixel either way changes little.
     const float offsets[][2] = {{0, 0},     {150, 0},    {-150, 0},  {0, 250},  {0, -250},
-                                {200, 150}, {-250, 100}, {120, -300}, {-300, -300}};
+                                {250, 200}, {-150, 150}, {120, -300}, {-250, -300}};
     rgba upright[std::size(offsets)], back_turned[std::size(offsets)];
     draw_turned(0.0f);
     int differs = 0;
