@@ -15,9 +15,10 @@ ui_y() { echo $(((1024 - $1) * 480 / 2048)); }
 start_editor() {
     out=$(mktemp -p "$work" trace.XXXX)
     err=$(mktemp -p "$work" errors.XXXX)
-    POSECRAFT_TRACE=1 start_program "$editor" >"$out" 2>"$err"
+    POSECRAFT_TRACE=1 start_program "$out" "$err" "$editor"
     pid=$PROGRAM_PID
-    win=$(wait_window $pid Project) || fail "no window titled Project"
+    wait_window Project "no window titled Project"
+    win=$WINDOW
     wait_lines "$out" '^successfully loaded texture : ui_button.bmp$' 1
     presses=0 releases=0 drags=0 keys=0
 }

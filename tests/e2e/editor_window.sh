@@ -15,9 +15,10 @@ rc=$?
 [ $rc -eq 1 ] || fail "without a display: status $rc"
 grep -qx "Failed to initialize GLFW" "$err" || fail "without a display: $(cat "$err")"
 
-POSECRAFT_TRACE=1 start_program "$editor" >"$out" 2>"$err"
+POSECRAFT_TRACE=1 start_program "$out" "$err" "$editor"
 pid=$PROGRAM_PID
-win=$(wait_window $pid Project) || fail "no window titled Project"
+wait_window Project "no window titled Project"
+win=$WINDOW
 geometry=$(xdotool getwindowgeometry "$win" | grep Geometry)
 [[ "$geometry" == *"640x480"* ]] || fail "window is $geometry"
 [ "$(xdotool search --all --pid $pid --name '^Project$' | wc -l)" -eq 1 ] || fail "more than one window"
@@ -57,9 +58,10 @@ expected+="ui event 1005,edit state 5,ui event 1006,edit state 6,ui event 1001,e
 expected+="ui event 1007,ui event 1008,"
 [ "$steps" = "$expected" ] || fail "steps: $steps"
 
-start_program "$editor" >"$out" 2>"$err"
+start_program "$out" "$err" "$editor"
 pid=$PROGRAM_PID
-win=$(wait_window $pid Project) || fail "no window the second time"
+wait_window Project "no window the second time"
+win=$WINDOW
 wait_lines "$out" '^successfully loaded texture : ui_button.bmp$' 1
 "$BUILD/tests/x11_close_window" "$win"
 wait_exit $pid || fail "closing the window did not end the editor"
@@ -69,9 +71,10 @@ grep -q "memory leak" "$err" && fail "leaks after closing: $(cat "$err")"
 # A folder without the font and the button texture: the read errors, and still a working editor.
 empty=$(mktemp -d)
 cd "$empty" || fail "no empty folder"
-start_program "$editor" >"$out" 2>"$err"
+start_program "$out" "$err" "$editor"
 pid=$PROGRAM_PID
-win=$(wait_window $pid Project) || fail "no window without data"
+wait_window Project "no window without data"
+win=$WINDOW
 wait_lines "$out" '^ERROR : file read error : font.bmp$' 1
 wait_lines "$out" '^ERROR : file read error : ui_button.bmp$' 1
 sleep 0.5

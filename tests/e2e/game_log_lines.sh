@@ -15,17 +15,18 @@ line="ERROR : file read error : leaf.bmp"
 # The output to a file, then through a pipe.
 for into in file pipe; do
     out="$work/out_$into.txt"
+    err="$work/err_$into.txt"
     if [ $into = file ]; then
-        start_program "$game" >"$out" 2>/dev/null
+        start_program "$out" "$err" "$game"
     else
         mkfifo "$work/pipe"
         cat "$work/pipe" >"$out" &
         reader=$!
-        start_program "$game" >"$work/pipe" 2>/dev/null
+        start_program "$work/pipe" "$err" "$game"
     fi
     pid=$PROGRAM_PID
-    wait_until "$STEP_LIMIT" grep -qxF "$line" "$out" || fail "$into: no line while the game runs: $(cat "$out")"
-    kill -0 $pid 2>/dev/null || fail "$into: the game ended by itself: $(cat "$out")"
+    wait_until "$STEP_LIMIT" grep -qxF "$line" "$out" || fail "$into: no line while the game runs: $(cat "$out" "$err")"
+    kill -0 $pid 2>/dev/null || fail "$into: the game ended by itself: $(cat "$out" "$err")"
     kill -s KILL $pid
     wait $pid 2>/dev/null
     PROGRAM_PID=""

@@ -12,10 +12,10 @@ progress="$XDG_DATA_HOME/Thistlewick/data.xml"
 # One run: start, wait past the loading frames, quit with F10. Leaves the console in $out.
 run_once() {
     out=$(mktemp)
-    start_program "$game" >"$out" 2>&1
+    start_program "$out" "$out" "$game"
     local pid=$PROGRAM_PID
-    local win
-    win=$(wait_window $pid Project) || fail "no window"
+    wait_window Project "no window"
+    local win=$WINDOW
     wait_lines "$out" '^ready$' 1
     kill -0 $pid 2>/dev/null || fail "the game ended by itself: $(cat "$out")"
     xdotool key --window "$win" F10

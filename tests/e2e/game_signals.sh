@@ -14,9 +14,9 @@ for signal in TERM INT; do
     export XDG_DATA_HOME=$(mktemp -d)
     progress="$XDG_DATA_HOME/Thistlewick/data.xml"
     out=$(mktemp)
-    start_program "$game" >"$out" 2>&1
+    start_program "$out" "$out" "$game"
     pid=$PROGRAM_PID
-    wait_window $pid Project >/dev/null || fail "SIG$signal: no window"
+    wait_window Project "SIG$signal: no window"
     wait_lines "$out" '^ready$' 1
     kill -0 $pid 2>/dev/null || fail "SIG$signal: the game ended by itself: $(cat "$out")"
     kill -s $signal $pid

@@ -21,9 +21,10 @@ run_with() {
     make_special "$kind" "$path"
     local out
     out=$(mktemp)
-    start_program "$game" >"$out" 2>&1
-    local pid=$PROGRAM_PID win
-    win=$(wait_window $pid Project) || fail "$kind as $path: no window: $(cat "$out")"
+    start_program "$out" "$out" "$game"
+    local pid=$PROGRAM_PID
+    wait_window Project "$kind as $path: no window"
+    local win=$WINDOW
     # The game prints its lines as it goes, so the line is there while it still runs.
     wait_until "$STEP_LIMIT" grep -qxF "$line" "$out"
     kill -0 $pid 2>/dev/null || fail "$kind as $path: the game ended by itself: $(cat "$out")"

@@ -16,9 +16,10 @@ rc=$?
 [ $rc -eq 1 ] || fail "without a display: status $rc"
 grep -qx "Failed to initialize GLFW" "$err" || fail "without a display: $(cat "$err")"
 
-start_program "$game" >"$out" 2>"$err"
+start_program "$out" "$err" "$game"
 pid=$PROGRAM_PID
-win=$(wait_window $pid Project) || fail "no window titled Project"
+wait_window Project "no window titled Project"
+win=$WINDOW
 geometry=$(xdotool getwindowgeometry "$win" | grep Geometry)
 [[ "$geometry" == *"800x600"* ]] || fail "window is $geometry"
 [ "$(xdotool search --all --pid $pid --name '^Project$' | wc -l)" -eq 1 ] || fail "more than one window"
@@ -29,9 +30,10 @@ wait_exit $pid || fail "F10 did not end the game"
 grep -q "memory leak" "$err" && fail "leaks: $(cat "$err")"
 grep -q "ERROR" "$out" "$err" && fail "errors: $(cat "$out" "$err")"
 
-start_program "$game" >"$out" 2>"$err"
+start_program "$out" "$err" "$game"
 pid=$PROGRAM_PID
-win=$(wait_window $pid Project) || fail "no window the second time"
+wait_window Project "no window the second time"
+win=$WINDOW
 sleep 0.5
 "$BUILD/tests/x11_close_window" "$win"
 wait_exit $pid || fail "closing the window did not end the game"

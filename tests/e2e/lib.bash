@@ -6,7 +6,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Every step waits on what the program shows (its window, its output, its files, its exit),
 # never for a fixed time, and gives up after this many seconds: far beyond any step on an idle
-# machine, so that one five times slower, busy with other work, still meets every limit.
+# machine, so that one five times slower, busy with other work, still meets every limit. The
+# wait for a program's window has a bound of its own (WINDOW_DEADLINE, below).
 STEP_LIMIT=${KILN_E2E_STEP_LIMIT:-120}
 
 # Runs the command every 0.1 s until it succeeds; false when it has not within LIMIT seconds.
@@ -78,20 +79,73 @@ use_linked_game_data() {
     at_exit 'rm -rf "$work" "$XDG_DATA_HOME"'
 }
 
-# Starts a program in the background with what the sanitizer build preloads for it; its pid is
-# left in PROGRAM_PID.
+# Starts a program in the background with what the sanitizer build preloads for it, its output
+# in OUT and its errors in ERR (the same file for both when they are the same name), where a
+# failure can show them: start_program OUT ERR COMMAND [ARGUMENT...]. Its pid is left in
+# PROGRAM_PID.
 start_program() {
-    LD_PRELOAD=${KILN_PROGRAM_PRELOAD:-} "$@" &
+    PROGRAM_OUT=$1 PROGRAM_ERR=$2
+    shift 2
+    PROGRAM_NAME=${1##*/}
+    PROGRAM_STARTED=$SECONDS
+    if [ "$PROGRAM_OUT" = "$PROGRAM_ERR" ]; then
+        LD_PRELOAD=${KILN_PROGRAM_PRELOAD:-} "$@" >"$PROGRAM_OUT" 2>&1 &
+    else
+        LD_PRELOAD=${KILN_PROGRAM_PRELOAD:-} "$@" >"$PROGRAM_OUT" 2>"$PROGRAM_ERR" &
+    fi
     PROGRAM_PID=$!
 }
 
-# Waits for a window of this process with this exact title; prints its id.
+# The last lines of the program's output and errors, for a failure to show.
+program_output() {
+    local files=("$PROGRAM_OUT") file
+    [ "$PROGRAM_ERR" != "$PROGRAM_OUT" ] && files+=("$PROGRAM_ERR")
+    for file in "${files[@]}"; do
+        if [ -f "$file" ]; then
+            echo "--- last lines of $file:"
+            tail -n 20 "$file"
+        else
+            echo "--- $file, not a file"
+        fi
+    done
+}
+
+# A window of this process with this exact title; prints its id.
 window_of() {
     xdotool search --all --onlyvisible --pid "$1" --name "^${2}\$" 2>/dev/null | head -n 1 | grep .
 }
+
+# A program that runs without its window yet is still starting, which on a machine busy with
+# other work has taken minutes; the step limit would give up on it. So the wait for a window ends
+# only when the program exits, or when the script has run WINDOW_DEADLINE seconds: 1200 leaves
+# 300 of ctest's 1500 per script for the failure to be told and everything to be stopped, where
+# ctest would kill the script without a word.
+WINDOW_DEADLINE=${KILN_E2E_WINDOW_DEADLINE:-1200}
+
+# Waits for a window with this exact title of the program start_program started last and leaves
+# its id in WINDOW; otherwise fails with the message, whether the program still runs or how it
+# ended, and its last lines of output. Runs in the script's own shell, which alone can learn the
+# program's exit status.
 wait_window() {
-    wait_until "$STEP_LIMIT" window_of "$1" "$2" >/dev/null || return 1
-    window_of "$1" "$2"
+    local title=$1 message=$2 pid=$PROGRAM_PID state status limit=""
+    until WINDOW=$(window_of "$pid" "$title"); do
+        if has_ended "$pid"; then
+            wait "$pid"
+            status=$?
+            state="exited with status $status"
+            [ "$status" -gt 128 ] && state+=" (SIG$(kill -l "$status"))"
+            # Reaped: its number may soon belong to another process.
+            PROGRAM_PID=""
+        elif [ "$SECONDS" -ge "$WINDOW_DEADLINE" ]; then
+            state="still runs"
+            limit="; the script has run $SECONDS s, its limit for a window is $WINDOW_DEADLINE s"
+        else
+            sleep 0.1
+            continue
+        fi
+        fail "$message: $PROGRAM_NAME (pid $pid) $state, $((SECONDS - PROGRAM_STARTED)) s after" \
+            "its start, without a window titled '$title'$limit"$'\n'"$(program_output)"
+    done
 }
 
 # Waits for a child process to end (killing it when it does not); leaves its status in

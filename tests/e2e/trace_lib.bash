@@ -84,9 +84,10 @@ start_game() {
     : >"$out"
     presses=0 releases=0 drags=0 keys=0
     wait_for_handling=1
-    start_program "$game" >"$out" 2>&1
+    start_program "$out" "$out" "$game"
     pid=$PROGRAM_PID
-    win=$(wait_window $pid Project) || fail "no window"
+    wait_window Project "no window"
+    win=$WINDOW
     wait_lines "$out" '^scene load c0.xml ' 1
     wait_ready 1
 }

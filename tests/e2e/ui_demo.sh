@@ -8,9 +8,10 @@ cd "$BUILD/data/hollowmere" || fail "no data folder"
 
 out=$(mktemp)
 err=$(mktemp)
-start_program "$demo" >"$out" 2>"$err"
+start_program "$out" "$err" "$demo"
 pid=$PROGRAM_PID
-win=$(wait_window $pid Project) || fail "no window titled Project"
+wait_window Project "no window titled Project"
+win=$WINDOW
 
 # Each step waits until the demo has seen it (trace_lib.bash), so slow frames never merge a press
 # and its release into one frame (which is no event at all, as designed).
