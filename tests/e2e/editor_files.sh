@@ -61,5 +61,8 @@ wait_exit $pid || fail "Esc did not end the editor"
 [ "$EXIT_STATUS" -eq 0 ] || fail "Esc: status $EXIT_STATUS: $(cat "$err")"
 grep -q "memory leak" "$err" && fail "leaks: $(cat "$err")"
 grep ERROR "$out" | grep -qv "missing.xml" && fail "errors: $(grep ERROR "$out")"
-[ -e autosave.xml ] && fail "an autosave in a short session"
+# Autosaves come every 3001 update steps, at most 60 a second: none in a session under 50 s. On a
+# busy machine the session may run longer, and an autosave is then as it should be.
+session=$((SECONDS - PROGRAM_STARTED))
+[ -e autosave.xml ] && [ "$session" -lt 50 ] && fail "an autosave in a session of $session s"
 echo "editor files: ok"
