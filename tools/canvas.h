@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <stdexcept>
+#include <vector>
 
 class c_canvas
 {
@@ -118,3 +119,95 @@ public:
 private:
     uint32_t m_state;
 };
+
+// Paints every pixel of the canvas opaque with colour(x, y), an {r, g, b} in 0..1; for textures
+// worked out pixel by pixel (bark, stone), drawn over with Cairo afterwards as usual.
+template <typename F> void paint_opaque_pixels(c_canvas& canvas, F&& colour)
+{
+    cairo_surface_t* surface = cairo_get_target(canvas.cr());
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const auto byte = [](double v) {
+        return static_cast<uint32_t>(std::lround(std::fmin(std::fmax(v, 0.0), 1.0) * 255.0));
+    };
+    for (int y = 0; y < canvas.height(); ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
+        for (int x = 0; x < canvas.width(); ++x) {
+            const std::array<double, 3> c = colour(x, y);
+            row[x] = 0xff000000u | byte(c[0]) << 16 | byte(c[1]) << 8 | byte(c[2]);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+// Irregular cells over a picture, one seed jittered in each box of a grid: the plates of bark
+// between its furrows, the slabs of a rock face between its cracks. Boxes of `cell_w` x `cell_h`
+// pixels; distances are measured with y shrunk to the boxes' shape, so the cells keep it.
+class c_cells
+{
+public:
+    struct hit
+    {
+        int cell;       // the nearest seed's number, the same for every pixel of a cell
+        double inside;  // how far in from the cell's edge, in pixels
+        double upright; // 1 where that edge runs straight down the picture, 0 where it runs across
+    };
+
+    c_cells(int width, int height, double cell_w, double cell_h, uint32_t seed)
+        : m_columns(static_cast<int>(std::ceil(width / cell_w)) + 2),
+          m_rows(static_cast<int>(std::ceil(height / cell_h)) + 2), m_cell_w(cell_w), m_cell_h(cell_h)
+    {
+        c_random random(seed);
+        for (int r = 0; r < m_rows; ++r)
+            for (int c = 0; c < m_columns; ++c)
+                m_seeds.push_back({(c - 1 + random.between(0.1, 0.9)) * cell_w,
+                                   (r - 1 + random.between(0.1, 0.9)) * cell_h});
+    }
+
+    hit at(double x, double y) const
+    {
+        const int c0 = static_cast<int>(std::floor(x / m_cell_w)) + 1;
+        const int r0 = static_cast<int>(std::floor(y / m_cell_h)) + 1;
+        const double stretch = m_cell_w / m_cell_h;
+        double d1 = 1e30, d2 = 1e30;
+        int nearest = 0, second = 0;
+        for (int r = r0 - 1; r <= r0 + 1; ++r)
+            for (int c = c0 - 1; c <= c0 + 1; ++c) {
+                if (r < 0 || c < 0 || r >= m_rows || c >= m_columns)
+                    continue;
+                const std::array<double, 2>& s = m_seeds[static_cast<size_t>(r * m_columns + c)];
+                const double dx = x - s[0], dy = (y - s[1]) * stretch, d = dx * dx + dy * dy;
+                if (d < d1) {
+                    d2 = d1;
+                    second = nearest;
+                    d1 = d;
+                    nearest = r * m_columns + c;
+                } else if (d < d2) {
+                    d2 = d;
+                    second = r * m_columns + c;
+                }
+            }
+        // The edge, where the two nearest are equally near, is a straight line in the picture too:
+        // measured straight to it, furrows and cracks keep their width whichever way they run.
+        const std::array<double, 2>& a = m_seeds[static_cast<size_t>(nearest)];
+        const std::array<double, 2>& b = m_seeds[static_cast<size_t>(second)];
+        const double nx = b[0] - a[0], ny = (b[1] - a[1]) * stretch * stretch;
+        const double mx = (a[0] + b[0]) / 2, my = (a[1] + b[1]) / 2;
+        const double length = std::sqrt(nx * nx + ny * ny);
+        return {nearest, std::fabs(nx * (x - mx) + ny * (y - my)) / length, std::fabs(nx) / length};
+    }
+
+private:
+    int m_columns, m_rows;
+    double m_cell_w, m_cell_h;
+    std::vector<std::array<double, 2>> m_seeds;
+};
+
+// A repeatable number in 0..1 for a pair of integers: grain and speckle that stay put.
+inline double hash01(int a, int b)
+{
+    uint32_t h = static_cast<uint32_t>(a) * 374761393u + static_cast<uint32_t>(b) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<double>((h ^ (h >> 16)) & 0xffffffu) / 16777216.0;
+}

@@ -1,5 +1,5 @@
 // Chapter 4's jigsaw, "c4p5.xml": a face carved in bark, broken into six square pieces, 3 wide
-// and 2 high. Its faint outline shows on the left of a dark bark wall (a layer); each piece is
+// and 2 high. Its place shows on the left of a bark wall (a layer), cut to pale wood; each piece is
 // written twice under its own texture, first at its place in the picture, then where it waits on
 // the right. The whole face is also "c4/front.bmp", the mended carving the chapter shows.
 
@@ -9,6 +9,7 @@
 #include "generator.h"
 #include "scene_writer.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -88,30 +89,66 @@ void draw_face(cairo_t* cr, double w, double h)
     cairo_restore(cr);
 }
 
-// The wall behind, 2048 x 1024 pixels: dark bark, and on its left the picture's place, a faint
-// ghost of the face with the lines where the pieces meet.
+// The wall behind, 2048 x 1024 pixels: sunlit bark, mid brown, so that the black loose pieces
+// stand out on it at once; ridges run down it between dark furrows. On its left the bark is
+// cut away to pale wood where the picture goes, showing a faint ghost of the face and the
+// grooves where the pieces meet.
 void draw_wall(c_canvas& canvas)
 {
+    const c_cells plates(canvas.width(), canvas.height(), 60, 200, 5);
+    paint_opaque_pixels(canvas, [&](int x, int y) -> std::array<double, 3> {
+        // The furrows wander as they run down; those running down are deep and wide, the breaks
+        // across the plates thin.
+        const double xw = x + 10 * std::sin(y / 70.0 + x / 300.0) + 4 * std::sin(y / 23.0 + x / 57.0);
+        const c_cells::hit h = plates.at(xw, y);
+        const double width = 2.0 + 10.0 * h.upright * h.upright;
+        const double t = std::fmin(h.inside / width, 1.0);
+        const double plate = t * t * (3 - 2 * t);
+        const double ridge = std::fmin(h.inside / 16.0, 1.0);
+        const double fibre = hash01(static_cast<int>(xw / 4), static_cast<int>(y / 50) + 97 * h.cell) - 0.5;
+        const double tone = (0.88 + 0.22 * hash01(h.cell, 1)) * (0.88 + 0.12 * ridge) * (1.04 - 0.12 * y / 1024.0) +
+                            0.12 * fibre;
+        const double furrow[3] = {0.17, 0.11, 0.07}, bark[3] = {0.62, 0.51, 0.39};
+        return {furrow[0] + (bark[0] * tone - furrow[0]) * plate, furrow[1] + (bark[1] * tone - furrow[1]) * plate,
+                furrow[2] + (bark[2] * tone - furrow[2]) * plate};
+    });
     cairo_t* cr = canvas.cr();
-    vertical_gradient(cr, 0, 1024, {{0, 0.16, 0.11, 0.07}, {1, 0.08, 0.05, 0.03}});
-    cairo_paint(cr);
     c_random random(5);
-    cairo_set_line_width(cr, 3);
-    for (int k = 0; k < 90; ++k) {
-        const double x = random.between(0, 2048);
-        cairo_move_to(cr, x, 0);
-        cairo_curve_to(cr, x + random.between(-30, 30), 300, x + random.between(-30, 30), 700, x, 1024);
-        cairo_set_source_rgba(cr, 0.04, 0.02, 0.01, 0.6);
+    // Short splits across the plates.
+    for (int k = 0; k < 220; ++k) {
+        const double x = random.between(0, 2048), y = random.between(0, 1024), w = random.between(6, 18);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + w, y + random.between(-3, 3));
+        cairo_set_line_width(cr, 1.5);
+        cairo_set_source_rgba(cr, 0.24, 0.16, 0.10, 0.55);
         cairo_stroke(cr);
     }
+
     const double x0 = 1024 + picture_left / scale, y0 = 512 - picture_top / scale;
     const double w = columns * piece_size / scale, h = rows * piece_size / scale;
+    // The cut: a rim of dark inner bark round smooth pale wood, a little larger than the picture.
+    rounded_rect(cr, x0 - 16, y0 - 16, w + 32, h + 32, 18);
+    cairo_set_source_rgb(cr, 0.30, 0.19, 0.10);
+    cairo_fill(cr);
+    rounded_rect(cr, x0 - 10, y0 - 10, w + 20, h + 20, 12);
+    fill_radial_preserve(cr, x0 + w * 0.4, y0 + h * 0.35, 20, x0 + w / 2, y0 + h / 2, w * 0.7, {0.90, 0.79, 0.60},
+                         {0.78, 0.64, 0.45});
+    cairo_new_path(cr);
+    for (int k = 0; k < 40; ++k) {
+        const double x = x0 - 10 + random.between(0, w + 20);
+        cairo_move_to(cr, x, y0 - 8);
+        cairo_curve_to(cr, x + random.between(-6, 6), y0 + h / 3, x + random.between(-6, 6), y0 + 2 * h / 3, x,
+                       y0 + h + 8);
+    }
+    cairo_set_source_rgba(cr, 0.62, 0.48, 0.32, 0.35);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
     c_canvas ghost(static_cast<int>(w), static_cast<int>(h));
     draw_face(ghost.cr(), w, h);
     cairo_set_source_surface(cr, cairo_get_target(ghost.cr()), x0, y0);
-    cairo_paint_with_alpha(cr, 0.18);
-    cairo_set_source_rgba(cr, 0.95, 0.85, 0.6, 0.35);
-    cairo_set_line_width(cr, 2);
+    cairo_paint_with_alpha(cr, 0.25);
+    cairo_set_source_rgba(cr, 0.32, 0.20, 0.10, 0.85);
+    cairo_set_line_width(cr, 6);
     for (int c = 0; c <= columns; ++c) {
         cairo_move_to(cr, x0 + c * w / columns, y0);
         cairo_line_to(cr, x0 + c * w / columns, y0 + h);

@@ -1,12 +1,13 @@
 // The moth carving of the fifth chapter: "c5p1.xml", a jigsaw of six square pieces (three
-// across, two down) that make a picture of a great moth painted on stone, and the faint
-// outline on the bare stone where they belong. Each piece is written twice with the same
-// texture: first where it belongs in the picture, then where it waits, scattered round it.
+// across, two down) that make a picture of a great moth painted on stone, and the outline on
+// the bare rock face where they belong. Each piece is written twice with the same texture:
+// first where it belongs in the picture, then where it waits, three on either side of it.
 
 #include "canvas.h"
 #include "generator.h"
 #include "scene_writer.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -17,12 +18,13 @@ constexpr int columns = 3;
 constexpr int rows = 2;
 constexpr int piece_pixels = 256;
 constexpr float piece_half = 400.0f; // world units: the picture is 2400 x 1600
-constexpr float picture_x = 0.0f, picture_y = 300.0f;
-constexpr float outline_scale = 4.0f; // the outline's 1024 x 512 pixels over 4096 x 2048
+constexpr float picture_x = 0.0f, picture_y = 0.0f;
+constexpr float rock_scale = 4.0f; // the rock's 2048 x 1024 pixels over x +-4096, y +-2048
 
-// Where the pieces wait, in piece order: round the picture, inside the view at 800 x 600.
-constexpr point starts[columns * rows] = {{-2350, 1400}, {2350, 1400}, {-2350, -400},
-                                          {2350, -400},  {-1300, -1500}, {1300, -1500}};
+// Where the pieces wait, in piece order: beside the picture, whole and clear of each other and
+// of the letterbox in the view's band (x +-3000, y +-1500).
+constexpr point starts[columns * rows] = {{-2150, 920}, {2150, 920}, {-2150, 0},
+                                          {2150, 0},    {-2150, -920}, {2150, -920}};
 
 point home(int k)
 {
@@ -84,26 +86,49 @@ void draw_moth_picture(cairo_t* cr, double w, double h)
     cairo_fill(cr);
 }
 
-// The bare stone's outline of the picture: a faint frame and the pieces' seams.
+// The bare rock face behind, 2048 x 1024 pixels: pale grey stone in rounded slabs parted by
+// dark cracks and flecked with grain, light enough that a black piece stands out on it at once.
+void draw_rock(c_canvas& canvas)
+{
+    const c_cells slabs(canvas.width(), canvas.height(), 150, 105, 21);
+    paint_opaque_pixels(canvas, [&](int x, int y) -> std::array<double, 3> {
+        const c_cells::hit h = slabs.at(x + 6 * std::sin(y / 37.0), y + 5 * std::sin(x / 29.0));
+        const double t = std::fmin(h.inside / 3.0, 1.0);
+        const double whole = t * t * (3 - 2 * t);
+        const double dome = std::fmin(h.inside / 30.0, 1.0);
+        const double mottle = 0.04 * std::sin(x / 61.0 + std::sin(y / 43.0) * 2) * std::sin(y / 53.0 + x / 97.0);
+        const double grain = hash01(x / 2, y / 2);
+        const double fleck = grain < 0.06 ? -0.16 : grain > 0.95 ? 0.08 : 0.0;
+        const double tone = (0.90 + 0.16 * hash01(h.cell, 7)) * (0.84 + 0.16 * dome) + mottle + fleck;
+        const double crack[3] = {0.22, 0.21, 0.19}, stone[3] = {0.64, 0.62, 0.57};
+        return {crack[0] + (stone[0] * tone - crack[0]) * whole, crack[1] + (stone[1] * tone - crack[1]) * whole,
+                crack[2] + (stone[2] * tone - crack[2]) * whole};
+    });
+}
+
+// Where the picture goes: the rock dressed smooth and pale, ringed by a cut groove, with grooves
+// where the pieces meet.
 void draw_outline(cairo_t* cr)
 {
-    const double x0 = (picture_x - columns * piece_half + 2048) / outline_scale;
-    const double y0 = (1324 - (picture_y + rows * piece_half)) / outline_scale;
-    const double w = columns * 2 * piece_half / outline_scale, h = rows * 2 * piece_half / outline_scale;
-    rounded_rect(cr, x0, y0, w, h, 8);
-    cairo_set_source_rgba(cr, 0.20, 0.18, 0.16, 0.8);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgba(cr, 0.85, 0.78, 0.60, 0.8);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    cairo_set_line_width(cr, 1.5);
+    const double x0 = (picture_x - columns * piece_half) / rock_scale + 1024;
+    const double y0 = 512 - (picture_y + rows * piece_half) / rock_scale;
+    const double w = columns * 2 * piece_half / rock_scale, h = rows * 2 * piece_half / rock_scale;
+    rounded_rect(cr, x0 - 14, y0 - 14, w + 28, h + 28, 14);
+    cairo_set_source_rgb(cr, 0.34, 0.32, 0.29);
+    cairo_fill(cr);
+    rounded_rect(cr, x0 - 9, y0 - 9, w + 18, h + 18, 10);
+    fill_radial_preserve(cr, x0 + w * 0.35, y0 + h * 0.3, 10, x0 + w / 2, y0 + h / 2, w * 0.7, {0.86, 0.83, 0.76},
+                         {0.74, 0.71, 0.64});
+    cairo_new_path(cr);
+    cairo_set_source_rgba(cr, 0.36, 0.33, 0.29, 0.9);
+    cairo_set_line_width(cr, 5);
+    rounded_rect(cr, x0, y0, w, h, 15); // the picture's own corners
     for (int c = 1; c < columns; ++c) {
         cairo_move_to(cr, x0 + w * c / columns, y0);
         cairo_line_to(cr, x0 + w * c / columns, y0 + h);
     }
     cairo_move_to(cr, x0, y0 + h / 2);
     cairo_line_to(cr, x0 + w, y0 + h / 2);
-    cairo_set_source_rgba(cr, 0.85, 0.78, 0.60, 0.4);
     cairo_stroke(cr);
 }
 }
@@ -119,18 +144,19 @@ void make_moth_jigsaw_scene(const c_data_folder& folder)
         cairo_paint(piece.cr());
         piece.save(folder.file("textures/c5/p1/piece" + std::to_string(k + 1) + ".bmp"), bmp_kind::rgba);
     }
-    c_canvas outline(2 * tile_pixels, tile_pixels);
-    draw_outline(outline.cr());
-    const std::vector<tile_cut> tiles = cut_tiles(outline, folder, bmp_kind::rgba, true, [](int column, int row) {
-        return "c5p1/outline_" + std::to_string(column) + "_" + std::to_string(row) + ".bmp";
+    c_canvas rock(4 * tile_pixels, 2 * tile_pixels);
+    draw_rock(rock);
+    draw_outline(rock.cr());
+    const std::vector<tile_cut> tiles = cut_tiles(rock, folder, bmp_kind::rgb, false, [](int column, int row) {
+        return "c5p1/rock_" + std::to_string(column) + "_" + std::to_string(row) + ".bmp";
     });
 
     write_scene(folder, "c5p1.xml", [&](c_scene& scene) {
         scene.levels.add(KILN_NEW c_scene_level("back"));
         scene.levels.add(KILN_NEW c_scene_level("focus_1"));
-        const float half_tile = tile_pixels * outline_scale / 2.0f;
-        add_tiled_layers(scene, {{"layers/c5p1_outline.xml", &tiles, outline_scale, -2048.0f + half_tile,
-                                  1324.0f - half_tile, 0.0f, "back"}});
+        const float half_tile = tile_pixels * rock_scale / 2.0f;
+        add_tiled_layers(scene, {{"layers/c5p1_rock.xml", &tiles, rock_scale, -4096.0f + half_tile,
+                                  2048.0f - half_tile, 0.0f, "back"}});
         for (int pass = 0; pass < 2; ++pass)
             for (int k = 0; k < columns * rows; ++k) {
                 const point at = pass == 0 ? home(k) : starts[k];

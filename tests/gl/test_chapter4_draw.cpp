@@ -71,9 +71,15 @@ TEST_F(chapter4_draw, JigsawPieceDarkAtItsStartColouredAtHome)
     const rgba home = at(camera, piece->home + inside);
     EXPECT_GT(home.r, home.b + 40) << int(home.r) << "," << int(home.g) << "," << int(home.b);
     EXPECT_GT(brightness(home), 200);
-    // Where it waited, only the wall now.
+    // Where it waited, only the wall now: the pixel the wall shows there with both of the
+    // piece's graphics hidden.
     const rgba left = at(camera, piece->start + inside);
-    EXPECT_LT(brightness(left), 150);
+    piece->loose->quad.m_quad.set_alpha(0);
+    piece->placed_graphic->quad.m_quad.set_alpha(0);
+    platform.clear_screen();
+    jigsaw.render(platform, data);
+    const rgba wall = at(camera, piece->start + inside);
+    EXPECT_EQ(left, wall);
 }
 
 TEST_F(chapter4_playthrough, FromTheTitleMenuToTheEndInAWindow)
