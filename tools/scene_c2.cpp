@@ -54,7 +54,7 @@ const link_def links[] = {
 
 constexpr point marker_at[] = {{-600, 1250}, {-2200, 1000}, {2500, 500}, {1900, 1200}, {0, 0}, {500, 1250}};
 constexpr point jelly_at[2] = {{-2550, -200}, {-2900, -100}};
-constexpr point weevil_at = {2500, 420};
+constexpr point weevil_at = {2500, 380}; // its feet on the branch's top
 constexpr point catcher_at = {-1100, -1000};
 
 struct collectible_def
