@@ -1,10 +1,15 @@
 // The weevil that guards the gate in the second chapter: a dark plum beetle with a long curved
 // snout, facing -x (towards the gate on its left). "idle" breathes, "tongue" darts its long
-// tongue out at the gate, "retreat" walks it off up the branch and "retreat_idle" rests there.
+// tongue out at the gate, "retreat" walks it off along the branch and "retreat_idle" rests there.
+// Its origin lies under its feet, so a scene stands it where its feet touch the ground, and its
+// feet stay at that height in every graph (breathing only lifts it).
 
 #include "anim_builder.h"
 #include "canvas.h"
 #include "generator.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -63,11 +68,28 @@ enum : uint16_t
     node_leg_back,
 };
 
-const transform rest_body = place(0, 0, 0, 0);
+// The body's centre over the lowest point of the feet: the legs hang 60 below it and draw 83 long.
+constexpr float stand = 143.0f;
+const transform rest_body = place(0, stand, 0, 0);
 const transform rest_head = place(-150, 30, 1, 0);
 const transform rest_tongue = place(-120, -40, -1, 0);
 const transform rest_front = place(-50, -60, -1, 0.1f);
 const transform rest_back = place(50, -60, -1, -0.1f);
+
+// The legs stepping in turn over `steps` even steps: the front one swings on the odd steps, the
+// back one on the even steps between. Both stand at rest at the start and the end, so a walk
+// takes them from the stance they stood in and leaves them as the rest loop holds them.
+void add_stepping_legs(c_anim_graph* graph, int steps)
+{
+    std::vector<anim_key> front, back;
+    for (int i = 0; i <= steps; ++i) {
+        const uint16_t t = loop_step_time(i, steps);
+        front.push_back({t, i % 2 == 1 ? place(-50, -60, -1, -0.5f) : rest_front});
+        back.push_back({t, i % 2 == 0 && i > 0 && i < steps ? place(50, -60, -1, 0.5f) : rest_back});
+    }
+    c_anim_builder::add_track(graph, node_leg_front, front);
+    c_anim_builder::add_track(graph, node_leg_back, back);
+}
 }
 
 void make_weevil_animation(const c_data_folder& folder)
@@ -87,7 +109,7 @@ void make_weevil_animation(const c_data_folder& folder)
     b.add_pose_of_nodes("default");
 
     c_anim_graph* idle = b.add_graph("idle");
-    b.add_sway_track(idle, node_body, rest_body, place(0, 6, 0, 0.01f), place(0, 3, 0, -0.01f));
+    b.add_sway_track(idle, node_body, rest_body, place(0, stand + 6, 0, 0.01f), place(0, stand + 3, 0, -0.01f));
     b.add_sway_track(idle, node_head, rest_head, place(-152, 26, 1, -0.06f), place(-150, 32, 1, 0.04f));
     c_anim_builder::add_graphic_track(idle, node_tongue, {{0, none}});
 
@@ -99,16 +121,18 @@ void make_weevil_animation(const c_data_folder& folder)
                                                    {44000, place(-260, -60, -1, 0.3f)}, {60000, place(-40, -40, -1, 0.3f)}});
     c_anim_builder::add_graphic_track(flick, node_tongue, {{0, none}, {8000, tongue}, {60000, none}});
 
-    // Off up the branch, legs stepping, to rest out of the way.
-    const transform away = place(620, 140, 0, 0.1f);
+    // Off along the branch (level beyond the gate), legs stepping, to rest out of the way.
+    const transform away = place(620, stand, 0, 0);
     c_anim_graph* retreat = b.add_graph("retreat");
     c_anim_builder::add_track(retreat, node_body, {{0, rest_body}, {65535, away}});
-    c_anim_builder::add_alternating_track(retreat, node_leg_front, 8, rest_front, place(-50, -60, -1, -0.5f));
-    c_anim_builder::add_alternating_track(retreat, node_leg_back, 8, place(50, -60, -1, 0.5f), rest_back);
+    add_stepping_legs(retreat, 8);
     c_anim_builder::add_graphic_track(retreat, node_tongue, {{0, none}});
 
+    // The legs keyed too: where the retreat's last drawn frame left them is not the stance.
     c_anim_graph* retreat_idle = b.add_graph("retreat_idle");
-    b.add_sway_track(retreat_idle, node_body, away, place(620, 146, 0, 0.11f), place(620, 143, 0, 0.09f));
+    b.add_sway_track(retreat_idle, node_body, away, place(620, stand + 6, 0, 0.01f), place(620, stand + 3, 0, -0.01f));
+    c_anim_builder::add_track(retreat_idle, node_leg_front, {{0, rest_front}});
+    c_anim_builder::add_track(retreat_idle, node_leg_back, {{0, rest_back}});
     c_anim_builder::add_graphic_track(retreat_idle, node_tongue, {{0, none}});
     b.write(folder, "anims/weavel.xml");
 }

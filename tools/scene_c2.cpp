@@ -61,7 +61,7 @@ constexpr point marker_at[] = {{-600, 1250}, {-2200, 1000}, {2500, 500}, {1900, 
 // leave it standing) more than half way along its path, so a tap drains the drops when they hang
 // within the chapter's reach of that spot as well as of the mushroom itself.
 constexpr point jelly_at[2] = {{-2520, -40}, {-2800, -140}};
-constexpr point weevil_at = {2500, 420};
+constexpr point weevil_at = {2500, 380}; // its feet on the branch's top
 constexpr point catcher_at = {-1100, -1000};
 
 struct collectible_def
@@ -106,31 +106,35 @@ void draw_root(cairo_t* cr, const std::vector<point>& way, double width, double 
     }
 }
 
+// Across the whole picture, however wide; a 2048-pixel band gets 10 tree trunks, 80 stars and 500
+// blades of grass, a wider one more in proportion.
 void draw_night(cairo_t* cr, uint32_t seed)
 {
+    const int width = cairo_image_surface_get_width(cairo_get_target(cr));
+    auto in_proportion = [width](int count) { return count * width / 2048; };
     vertical_gradient(cr, 0, 1024, {{0, 0.03, 0.05, 0.12}, {0.55, 0.08, 0.14, 0.18}, {0.75, 0.12, 0.16, 0.12},
                                     {1, 0.05, 0.06, 0.04}});
     cairo_paint(cr);
     c_random random(seed);
-    for (int i = 0; i < 10; ++i) {
-        const double x = random.between(0, 2048), w = random.between(40, 110);
+    for (int i = 0; i < in_proportion(10); ++i) {
+        const double x = random.between(0, width), w = random.between(40, 110);
         cairo_rectangle(cr, x, 0, w, 1024);
         cairo_set_source_rgba(cr, 0.04, 0.06, 0.08, 0.7);
         cairo_fill(cr);
     }
-    for (int i = 0; i < 80; ++i) {
-        cairo_arc(cr, random.between(0, 2048), random.between(0, 500), random.between(1, 3), 0, 2 * pi);
+    for (int i = 0; i < in_proportion(80); ++i) {
+        cairo_arc(cr, random.between(0, width), random.between(0, 500), random.between(1, 3), 0, 2 * pi);
         cairo_set_source_rgba(cr, 0.75, 0.95, 0.70, random.between(0.15, 0.5));
         cairo_fill(cr);
     }
     // The ground: dark earth with grass along its top.
     const double top = py(-1160);
-    cairo_rectangle(cr, 0, top, 2048, 1024 - top);
+    cairo_rectangle(cr, 0, top, width, 1024 - top);
     vertical_gradient(cr, top, 1024, {{0, 0.14, 0.20, 0.08}, {0.3, 0.10, 0.09, 0.05}, {1, 0.05, 0.04, 0.03}});
     cairo_fill(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (int i = 0; i < 500; ++i) {
-        const double x = random.between(0, 2048), h = random.between(8, 30);
+    for (int i = 0; i < in_proportion(500); ++i) {
+        const double x = random.between(0, width), h = random.between(8, 30);
         cairo_move_to(cr, x, top + 4);
         cairo_line_to(cr, x + random.between(-6, 6), top + 4 - h);
         cairo_set_source_rgb(cr, 0.10, 0.24 * random.between(0.8, 1.2), 0.08);
@@ -254,7 +258,8 @@ void draw_area1(c_canvas& canvas)
     draw_gate(cr, node_at("weavel_gate"));
 }
 
-// The way out: the branch runs on into a clearing lit by the moon.
+// The way out: the branch runs on into a clearing lit by the moon. The picture reaches a tile
+// column past the area's right edge (see make_chapter_2_scene).
 void draw_area2(c_canvas& canvas)
 {
     cairo_t* cr = canvas.cr();
@@ -384,7 +389,10 @@ void check_scene()
 
 void make_chapter_2_scene(const c_data_folder& folder)
 {
-    c_canvas area1(4 * tile_pixels, 2 * tile_pixels), area2(4 * tile_pixels, 2 * tile_pixels);
+    // The path out moves the camera from the first area to the second as a spring, which runs
+    // some 230 units past the second area's middle before it settles back: the exit's picture
+    // goes on a tile column (2048 units) beyond the area, so the view never runs off its edge.
+    c_canvas area1(4 * tile_pixels, 2 * tile_pixels), area2(5 * tile_pixels, 2 * tile_pixels);
     draw_area1(area1);
     draw_area2(area2);
     const std::vector<tile_cut> tiles1 = save_tiles(area1, folder, "wood");
