@@ -72,8 +72,8 @@ struct collectible_def
 };
 const collectible_def collectibles[] = {
     {"c2/p0/leg2abc.bmp", 0, {-1500, 700}}, {"c2/p0/leg1ab.bmp", 0, {2700, 1300}}, {"c2/p0/leg3.bmp", 0, {1500, -1500}},
-    {"c2/p1/dew.bmp", 1, {-2000, -1550}},   {"c2/p1/dew.bmp", 1, {300, -500}},     {"c2/p1/dew.bmp", 1, {1150, 500}},
-    {"c2/p2/berries.bmp", 2, {-400, -1600}}, {"c2/p2/berries.bmp", 2, {2800, -700}},
+    {"c2/p1/dew.bmp", 1, {-2000, -1450}},   {"c2/p1/dew.bmp", 1, {300, -500}},     {"c2/p1/dew.bmp", 1, {1150, 500}},
+    {"c2/p2/berries.bmp", 2, {-400, -1450}}, {"c2/p2/berries.bmp", 2, {2800, -700}},
     {"c2/p3/tube1.bmp", 3, {jelly_at[0].x, jelly_at[0].y - 20}}, {"c2/p3/tube2.bmp", 3, {jelly_at[1].x, jelly_at[1].y - 20}},
     {"c2/p5/spore.bmp", 5, {-1300, 150}},   {"c2/p5/spore.bmp", 5, {2000, -1450}},
 };

@@ -51,7 +51,7 @@ struct marker_def
 };
 constexpr marker_def markers[] = {
     {1, {280, -600}},   // the stick
-    {2, {-3150, -300}}, // beside "start"
+    {2, {-2950, -250}}, // above "start"; its hint hand clear of the bar's resting icons on the left
     {3, {-2100, 150}},  // the poppy bed
     {4, {1525, -600}},  // the maggot
     {5, {2650, -450}},  // the sleeping beetle

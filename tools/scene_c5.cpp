@@ -55,10 +55,10 @@ struct item_def
 };
 constexpr item_def items[] = {
     {0, "c5/p0/spore1.bmp", {-2900, 300}},   {0, "c5/p0/spore2.bmp", {-1500, 1200}},
-    {1, "c5/p1/scale1.bmp", {-300, 1300}},   {1, "c5/p1/scale2.bmp", {600, -1700}},
+    {1, "c5/p1/scale1.bmp", {-300, 1300}},   {1, "c5/p1/scale2.bmp", {600, -1450}},
     {2, "c5/p2/dew1.bmp", {-1700, 400}},     {2, "c5/p2/dew2.bmp", {2800, 900}},
     {4, "c5/p4/firefly1.bmp", {400, 1600}},  {4, "c5/p4/firefly2.bmp", {2900, -300}},
-    {7, "c5/p7/stone1.bmp", {-600, -1650}}, {7, "c5/p7/stone2.bmp", {2600, -1700}}};
+    {7, "c5/p7/stone1.bmp", {-600, -1450}}, {7, "c5/p7/stone2.bmp", {2600, -1450}}};
 
 constexpr point door_at = {1550, -620};
 constexpr float door_half_width = 260.0f, door_half_height = 450.0f;
