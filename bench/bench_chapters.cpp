@@ -28,6 +28,33 @@ namespace
 {
 c_platform* g_platform = nullptr;
 bool g_windowed = false;
+
+// One of a chapter's puzzles on its own, as the chapter runs it.
+template <typename P> void puzzle_frame(c_platform& platform, c_application_data& data, P& puzzle)
+{
+    puzzle.update(platform, data);
+    puzzle.render(platform, data);
+    platform.flush();
+}
+
+// A jigsaw's frame on its backdrop with its first piece dragged about its start, and the median of
+// 1000, in microseconds.
+template <typename Run, typename Jigsaw> double jigsaw_frame_us(Run& r, Jigsaw& jigsaw)
+{
+    const vec3 start = jigsaw.pieces.front()->start;
+    kiln_bench::aim_pointer(r.platform, jigsaw.scene.camera, start);
+    jigsaw.pointer(r.platform, pointer_press, 0, 0, r.data);
+    int step = 0;
+    const double us = kiln_bench::median_time<std::micro>(
+        1000,
+        [&] {
+            const uint16_t d = static_cast<uint16_t>(++step % 20 < 10 ? 4 : -4);
+            jigsaw.pointer(r.platform, pointer_drag, d, d, r.data);
+        },
+        [&] { puzzle_frame(r.platform, r.data, jigsaw); }, [&] { r.finish(); });
+    jigsaw.pointer(r.platform, pointer_release, 0, 0, r.data);
+    return us;
+}
 }
 
 // Chapter 2: a frame with the aphid walking, the pollen, both lights, the cricket glowing and both
@@ -72,14 +99,6 @@ struct run : kiln_bench::chapter_run<c_state_game_2>
         aim(ahead());
     }
 };
-
-// One of the chapter's puzzles on its own, as the chapter runs it.
-template <typename P> void puzzle_frame(c_platform& platform, c_application_data& data, P& puzzle)
-{
-    puzzle.update(platform, data);
-    puzzle.render(platform, data);
-    platform.flush();
-}
 
 void bm_frame(benchmark::State& state)
 {
@@ -215,12 +234,21 @@ struct pairs_run
             }
     }
 
-    // The update and every leaf's turning step and rectangles, without drawing.
+    // The update and every leaf's turning step and rectangles, submitted for drawing.
     void step()
     {
         puzzle.update(platform, data);
         for (c_game_puzzle_c3_p2::leaf* l : puzzle.leaves)
             l->render(platform);
+    }
+
+    // What step submitted, drawn before the next step is timed: left to pile up, the software
+    // renderer's work on the big leaves lands in later steps.
+    void finish()
+    {
+        platform.flush();
+        if (g_windowed)
+            glFinish();
     }
 };
 
@@ -241,6 +269,7 @@ void bm_pairs(benchmark::State& state)
     pairs_run r(*g_platform);
     for (auto _ : state) {
         state.PauseTiming();
+        r.finish();
         r.between();
         state.ResumeTiming();
         r.step();
@@ -298,7 +327,12 @@ void print_figures(const kiln_bench::summary_reporter& reporter, const kiln_benc
     const double base =
         counted([&] { r.between(false); }, [&] { r.chapter.c_state_game::update(r.platform, r.data); });
     pairs_run pr(*g_platform);
-    const double pairs = counted([&] { pr.between(); }, [&] { pr.step(); });
+    const double pairs = counted(
+        [&] {
+            pr.finish();
+            pr.between();
+        },
+        [&] { pr.step(); });
     std::printf("allocations a tick (aim: 0): %.2f in the chapter's own steps (%.2f in the whole tick, %.2f in the "
                 "chapter base and the scene), %.2f in a pairs-puzzle update and leaf rebuild\n",
                 whole - base, whole, base, pairs);
@@ -314,7 +348,8 @@ void print_figures(const kiln_bench::summary_reporter& reporter, const kiln_benc
 // - one frame of update and draw submission, no swap, with every seed head blown (their petals
 //   falling), the stag snapping, the stick being laid, the lights, the beetle's glow and path
 //   particles running after a tap (aim: at most 2000 microseconds);
-// - one update of the peg board and of the jigsaw;
+// - one update of the peg board and of the jigsaw, and a frame of the jigsaw on its bark with a
+//   piece dragged (aim: at most 2000 microseconds);
 // - allocations a tick in the chapter's and the puzzles' own steps (aim: 0).
 namespace chapter4
 {
@@ -396,6 +431,9 @@ void print_figures(kiln_bench::summary_reporter& reporter, const kiln_bench::scr
         std::printf("chapter4_frame above %s: %.1f microseconds a frame (aim: at most 2000)\n", screen.where(), t / 1e3);
     std::printf("peg board update: %.0f ns; jigsaw update: %.0f ns\n", reporter.get("chapter4_peg_update"),
                 reporter.get("chapter4_jigsaw_update"));
+    std::printf("jigsaw frame on its bark with a piece dragged, update and draw submission%s: median %.1f microseconds "
+                "over 1000 frames (aim: at most 2000)\n",
+                g_windowed ? " at 800x600" : " (no display: nothing drawn)", jigsaw_frame_us(r, r.chapter.jigsaw_puzzle));
 
     // The chapter's own steps: its update with no particles spawning (no taps, the trails gone),
     // the drawing left out; the puzzles' updates and a peg move and reset.
@@ -433,7 +471,8 @@ void print_figures(kiln_bench::summary_reporter& reporter, const kiln_bench::scr
 }
 
 // Chapter 5: a frame with the moths flying off, the mushroom steps growing, both lights, the pollen
-// and path particles; the ring lock's update and draw submission; allocations a tick.
+// and path particles; the ring lock's update and draw submission; the jigsaw's frame on its stone;
+// allocations a tick.
 namespace chapter5
 {
 // The chapter entered and loaded as the game does, past its opening fade, with the moths sent
@@ -523,6 +562,9 @@ void print_figures()
     std::printf("chapter 5 frame with the moths flying, the mushrooms growing, lights, pollen and path particles, update "
                 "and draw submission%s: median %.1f microseconds over 1000 frames (aim: at most 2000)\n",
                 g_windowed ? " at 800x600" : " (no display: nothing drawn)", median);
+    std::printf("jigsaw frame on its stone with a piece dragged, update and draw submission%s: median %.1f microseconds "
+                "over 1000 frames (aim: at most 2000)\n",
+                g_windowed ? " at 800x600" : " (no display: nothing drawn)", jigsaw_frame_us(r, r.chapter.jigsaw_puzzle));
 
     // No more taps: past the last path point's life nothing spawns.
     for (int i = 0; i < run::tap_every; ++i) {
