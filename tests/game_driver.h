@@ -39,6 +39,18 @@ inline void aim_at_world(c_platform& platform, const c_scene_camera& camera, con
     platform.m_previous.y = static_cast<int16_t>(y);
 }
 
+// A pointer event at window pixels handed to a state as the platform's dispatch hands it: a drag
+// or a release carries the move since the last event, a press none.
+template <typename State>
+inline void send_pointer(c_platform& platform, State& state, c_application_data& data, uint8_t phase, int x, int y)
+{
+    const auto dx = static_cast<uint16_t>(x - platform.m_previous.x);
+    const auto dy = static_cast<uint16_t>(y - platform.m_previous.y);
+    platform.m_previous.x = static_cast<int16_t>(x);
+    platform.m_previous.y = static_cast<int16_t>(y);
+    state.pointer(platform, phase, phase == pointer_press ? 0 : dx, phase == pointer_press ? 0 : dy, data);
+}
+
 // Where a UI point shows, in window pixels.
 inline void ui_to_pixel(const c_platform& platform, float u, float v, int& px, int& py)
 {

@@ -70,14 +70,7 @@ protected:
     }
 
     // Pointer events at window pixels; a drag or a release carries the move since the last one.
-    void event(uint8_t phase, int x, int y)
-    {
-        const auto dx = static_cast<uint16_t>(x - platform.m_previous.x);
-        const auto dy = static_cast<uint16_t>(y - platform.m_previous.y);
-        platform.m_previous.x = static_cast<int16_t>(x);
-        platform.m_previous.y = static_cast<int16_t>(y);
-        chapter->pointer(platform, phase, phase == pointer_press ? 0 : dx, phase == pointer_press ? 0 : dy, data);
-    }
+    void event(uint8_t phase, int x, int y) { send_pointer(platform, *chapter, data, phase, x, y); }
     void press(int x, int y) { event(pointer_press, x, y); }
     void drag(int x, int y) { event(pointer_drag, x, y); }
     void release(int x, int y) { event(pointer_release, x, y); }

@@ -79,14 +79,7 @@ template <typename Chapter> struct chapter_hints : chapter_window<Chapter>
             chapter->update(platform, data);
     }
 
-    void event(uint8_t phase, int x, int y)
-    {
-        const auto dx = static_cast<uint16_t>(x - platform.m_previous.x);
-        const auto dy = static_cast<uint16_t>(y - platform.m_previous.y);
-        platform.m_previous.x = static_cast<int16_t>(x);
-        platform.m_previous.y = static_cast<int16_t>(y);
-        chapter->pointer(platform, phase, phase == pointer_press ? 0 : dx, phase == pointer_press ? 0 : dy, data);
-    }
+    void event(uint8_t phase, int x, int y) { send_pointer(platform, *chapter, data, phase, x, y); }
 
     pixel_rect ui_rect(const vec3& centre, float half_width, float half_height)
     {
