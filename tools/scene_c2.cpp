@@ -359,7 +359,7 @@ void check_scene()
     const c_scene_path_node::path* dead_end = scene.find_path("p", "d");
     require(dead_end != nullptr, "the dead end's path");
     // Where the aphid stands led by a pointer let go on "d": a reach short of it, past the middle.
-    const float reach = scene_width / 8.0f;
+    const float reach = c_scene_character::follow_reach(scene_width);
     const vec3 stop = d->transform.position - vec3(dead_end->direction.x, dead_end->direction.y, 0.0f) * reach;
     require(reach < dead_end->length * 0.4f, "the dead end longer than two reaches and a half");
     int near_dead_end = 0;

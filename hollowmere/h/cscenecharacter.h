@@ -158,6 +158,10 @@ public:
 
     const vec3& get_position() const { return anim_set.m_base_transform.position; }
 
+    // A dragged character walks only towards a pointer farther than this from it, a share of the
+    // view's half width: closer pointers leave it standing.
+    static float follow_reach(float view_width) { return view_width / 8.0f; }
+
     bool hit_test(const vec3& point) const
     {
         const float dx = point.x - get_position().x;
@@ -290,7 +294,7 @@ protected:
             float px = 0.0f, py = 0.0f;
             camera.screen_to_world(platform, px, py);
             vec2 d(px - get_position().x, py - get_position().y);
-            const float reach = camera.width / 8.0f; // closer pointers leave it standing
+            const float reach = follow_reach(camera.width);
             if (d.x * d.x + d.y * d.y > reach * reach) {
                 d.normalise();
                 walk(d, cameras, camera);

@@ -21,20 +21,11 @@ struct chapter2_draw : chapter_window<c_state_game_2>
 
     c_texture untextured{"none.bmp"}; // never loaded: draws in its vertex colours
     c_material plain{&untextured, false};
-    std::vector<uint8_t> frame;
+    std::vector<rgba> frame;
 
     // The frame read back; (x, y) from the window's top left.
-    void read_frame()
-    {
-        platform.flush();
-        frame.assign(static_cast<size_t>(platform.m_width) * platform.m_height * 4, 0);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, platform.m_width, platform.m_height, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
-    }
-    const uint8_t* at(int x, int y) const
-    {
-        return &frame[(static_cast<size_t>(platform.m_height - 1 - y) * platform.m_width + x) * 4];
-    }
+    void read_frame() { frame = read_back_frame(platform); }
+    const rgba& at(int x, int y) const { return frame[static_cast<size_t>(y) * platform.m_width + x]; }
 
     // How far the lowest point the weevil draws lies above the top of the branch that the scene's
     // picture draws in that column, in world units (below it: negative). Read back in a close
@@ -59,8 +50,8 @@ struct chapter2_draw : chapter_window<c_state_game_2>
         int foot_x = -1, foot_y = -1;
         for (int y = platform.m_height - 1; y >= 0 && foot_x < 0; --y)
             for (int x = 0; x < platform.m_width && foot_x < 0; ++x) {
-                const uint8_t* p = at(x, y);
-                if (765 - p[0] - p[1] - p[2] > 30) {
+                const rgba& p = at(x, y);
+                if (765 - p.r - p.g - p.b > 30) {
                     foot_x = x;
                     foot_y = y;
                 }
@@ -77,8 +68,8 @@ struct chapter2_draw : chapter_window<c_state_game_2>
         read_frame();
         int top_y = -1;
         for (int y = 0; y < platform.m_height && top_y < 0 && foot_x >= 0; ++y) {
-            const uint8_t* p = at(foot_x, y);
-            if (p[0] > p[1] && p[0] > p[2] + 15)
+            const rgba& p = at(foot_x, y);
+            if (p.r > p.g && p.r > p.b + 15)
                 top_y = y;
         }
         EXPECT_GE(top_y, 0) << "a branch under the weevil's foot at pixel column " << foot_x;

@@ -42,23 +42,6 @@ std::string text(const pixel_rect& r)
            std::to_string(r.y1) + ")";
 }
 
-// The window's pixels, rows from the top.
-std::vector<rgba> read_frame(c_platform& platform)
-{
-    platform.flush();
-    const int w = platform.m_width, h = platform.m_height;
-    std::vector<uint8_t> raw(static_cast<size_t>(w) * h * 4);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    std::vector<rgba> frame(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint8_t* p = &raw[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
-            frame[static_cast<size_t>(y) * w + x] = rgba(p[0], p[1], p[2], 255);
-        }
-    return frame;
-}
-
 int difference(const rgba& a, const rgba& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
 constexpr int seen = 30; // a pixel this far from another (sum over r, g, b) tells them apart
@@ -168,7 +151,7 @@ template <typename Chapter> struct chapter_hints : chapter_window<Chapter>
         platform.clear_screen();
         chapter->scene.camera.apply(platform);
         chapter->tutorials.render(platform);
-        const std::vector<rgba> alone = read_frame(platform);
+        const std::vector<rgba> alone = read_back_frame(platform);
         hand = 0;
         box = pixel_rect{w, static_cast<int>(platform.m_height), 0, 0};
         for (size_t k = 0; k < alone.size(); ++k) {
@@ -184,7 +167,7 @@ template <typename Chapter> struct chapter_hints : chapter_window<Chapter>
 
         platform.clear_screen();
         chapter->render(platform, data);
-        const std::vector<rgba> with = read_frame(platform);
+        const std::vector<rgba> with = read_back_frame(platform);
         std::vector<uint8_t> alphas;
         for (auto& entry : chapter->tutorials.tutorials) {
             alphas.push_back(entry.second->alpha);
@@ -192,7 +175,7 @@ template <typename Chapter> struct chapter_hints : chapter_window<Chapter>
         }
         platform.clear_screen();
         chapter->render(platform, data);
-        const std::vector<rgba> without = read_frame(platform);
+        const std::vector<rgba> without = read_back_frame(platform);
         size_t i = 0;
         for (auto& entry : chapter->tutorials.tutorials)
             entry.second->alpha = alphas[i++];

@@ -46,20 +46,13 @@ struct frame
 
     void read(c_platform& platform)
     {
-        platform.flush();
         width = platform.m_width;
         height = platform.m_height;
-        std::vector<uint8_t> rgba_bytes(static_cast<size_t>(width * height * 4));
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba_bytes.data());
-        luminance.assign(static_cast<size_t>(width * height), 0.0f);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const uint8_t* p = &rgba_bytes[static_cast<size_t>(((height - 1 - y) * width + x) * 4)];
-                luminance[static_cast<size_t>(y * width + x)] =
-                    (0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]) / 255.0f;
-            }
+        const std::vector<rgba> pixels = read_back_frame(platform);
+        luminance.resize(pixels.size());
+        std::transform(pixels.begin(), pixels.end(), luminance.begin(), [](const rgba& p) {
+            return (0.2126f * p.r + 0.7152f * p.g + 0.0722f * p.b) / 255.0f;
+        });
     }
 
     // The mean over the pixels of `box` inside the window for which `take` holds, and their count.

@@ -123,7 +123,7 @@ struct scene_view_edges : game_folders, testing::WithParamInterface<scene_case>
 {
     c_platform platform;
     i_platform_state_machine machine;
-    std::vector<uint8_t> frame;
+    std::vector<rgba> frame;
 
     void SetUp() override
     {
@@ -143,20 +143,14 @@ struct scene_view_edges : game_folders, testing::WithParamInterface<scene_case>
         game_folders::TearDown();
     }
 
-    void read_frame()
-    {
-        platform.flush();
-        frame.assign(static_cast<size_t>(platform.m_width) * platform.m_height * 4, 0);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, platform.m_width, platform.m_height, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
-    }
+    void read_frame() { frame = read_back_frame(platform); }
 
-    // (x, y) from the window's bottom left, as read. What no picture covers keeps the clear
-    // colour, black; the darkest ground drawn (chapter 5's) still reaches 10 somewhere in a row.
+    // (x, y) from the window's bottom left. What no picture covers keeps the clear colour, black;
+    // the darkest ground drawn (chapter 5's) still reaches 10 somewhere in a row.
     bool black(int x, int y) const
     {
-        const uint8_t* p = &frame[(static_cast<size_t>(y) * platform.m_width + x) * 4];
-        return p[0] < 4 && p[1] < 4 && p[2] < 4;
+        const rgba& p = frame[static_cast<size_t>(platform.m_height - 1 - y) * platform.m_width + x];
+        return p.r < 4 && p.g < 4 && p.b < 4;
     }
 };
 }
