@@ -43,8 +43,9 @@ run_tests() {
     cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKILN_SANITIZE=ON
     cmake --build "$build" -j "$jobs"
     cd "$build"
-    # One display for every test that opens a window.
-    xvfb-run -a -s "-screen 0 1280x1024x24" ctest -j "$jobs" --output-on-failure --timeout 600
+    # One display for every test that opens a window. It never resets: a reset, when its last
+    # client leaves, drops a test connecting at that moment.
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest -j "$jobs" --output-on-failure --timeout 600
 }
 
 usage() { echo "usage: tools/dev.sh run [hollowmere|posecraft] | test" >&2; exit 2; }

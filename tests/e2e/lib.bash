@@ -25,7 +25,9 @@ wait_until() {
 # stack over its window and take its pointer events. The server picks a free display number.
 # Servers starting and stopping at the same moment can pull a display's lock and socket from
 # under a live one (a program then fails to open its display), so every script on this machine
-# starts and stops its server under one lock.
+# starts and stops its server under one lock. A server resets when its last client leaves and
+# drops a client connecting meanwhile (a program then fails to open its display), so it never
+# resets: each program starts while the one before it, or xdotool, may just be leaving.
 display_lock() {
     exec 9>>/tmp/kiln-e2e-display.lock
     flock 9
@@ -39,7 +41,7 @@ start_own_display() {
     local number_file
     number_file=$(mktemp)
     display_lock
-    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$number_file" 2>/dev/null 9>&- &
+    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$number_file" 2>/dev/null 9>&- &
     OWN_XVFB_PID=$!
     wait_until "$STEP_LIMIT" test -s "$number_file"
     display_unlock
