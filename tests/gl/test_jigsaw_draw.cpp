@@ -88,13 +88,17 @@ pixel_box band_of(const c_platform& platform, const c_scene_camera& camera)
     return b;
 }
 
-// A chapter entered with its jigsaw drawn once and read back, and where its pieces show: each
-// loose piece at its start, each piece's place in the picture, and the band between the bars.
+// A chapter entered on the generated data with its jigsaw drawn once and read back, and where its
+// pieces show: each loose piece at its start, each piece's place in the picture, and the band
+// between the bars.
 template <typename Chapter> struct jigsaw_window : chapter_window<Chapter>
 {
     frame f;
     pixel_box band{};
     std::vector<pixel_box> loose, homes;
+
+    void write_data() override { game_data::link_game_data(true); }
+    Chapter* make_chapter() override { return KILN_NEW Chapter(); }
 
     template <typename Jigsaw> void draw(Jigsaw& jigsaw)
     {
@@ -175,17 +179,8 @@ template <typename Chapter> struct jigsaw_window : chapter_window<Chapter>
     }
 };
 
-struct chapter4_jigsaw : jigsaw_window<c_state_game_4>
-{
-    void write_data() override { game_data::link_game_data(true); }
-    c_state_game_4* make_chapter() override { return KILN_NEW c_state_game_4(); }
-};
-
-struct chapter5_jigsaw : jigsaw_window<c_state_game_5>
-{
-    void write_data() override { game_data::link_game_data(true); }
-    c_state_game_5* make_chapter() override { return KILN_NEW c_state_game_5(); }
-};
+using chapter4_jigsaw = jigsaw_window<c_state_game_4>;
+using chapter5_jigsaw = jigsaw_window<c_state_game_5>;
 }
 
 TEST_F(chapter4_jigsaw, LoosePiecesStandOutFromTheBark)
