@@ -179,30 +179,19 @@ template <typename Chapter> struct jigsaw_window : chapter_window<Chapter>
     }
 };
 
-using chapter4_jigsaw = jigsaw_window<c_state_game_4>;
-using chapter5_jigsaw = jigsaw_window<c_state_game_5>;
+// Chapter 4's carving on its bark, chapter 5's picture on its stone.
+using both_chapters = ::testing::Types<c_state_game_4, c_state_game_5>;
+TYPED_TEST_SUITE(jigsaw_window, both_chapters);
 }
 
-TEST_F(chapter4_jigsaw, LoosePiecesStandOutFromTheBark)
+TYPED_TEST(jigsaw_window, LoosePiecesStandOutFromTheBackdrop)
 {
-    ASSERT_NO_FATAL_FAILURE(draw(chapter->jigsaw_puzzle));
-    expect_loose_pieces_stand_out();
+    ASSERT_NO_FATAL_FAILURE(this->draw(this->chapter->jigsaw_puzzle));
+    this->expect_loose_pieces_stand_out();
 }
 
-TEST_F(chapter4_jigsaw, ThePictureAndEachPiecesPlaceShowOnTheBark)
+TYPED_TEST(jigsaw_window, ThePictureAndEachPiecesPlaceShowOnTheBackdrop)
 {
-    ASSERT_NO_FATAL_FAILURE(draw(chapter->jigsaw_puzzle));
-    expect_places_show();
-}
-
-TEST_F(chapter5_jigsaw, LoosePiecesStandOutFromTheStone)
-{
-    ASSERT_NO_FATAL_FAILURE(draw(chapter->jigsaw_puzzle));
-    expect_loose_pieces_stand_out();
-}
-
-TEST_F(chapter5_jigsaw, ThePictureAndEachPiecesPlaceShowOnTheStone)
-{
-    ASSERT_NO_FATAL_FAILURE(draw(chapter->jigsaw_puzzle));
-    expect_places_show();
+    ASSERT_NO_FATAL_FAILURE(this->draw(this->chapter->jigsaw_puzzle));
+    this->expect_places_show();
 }
